@@ -1,0 +1,18 @@
+// The command-line front end: `filetools COMMAND [options] FILES`. Without a command the dialog
+// opens. Exit status: 0 when the command ran to its end, 1 when it was refused or failed,
+// 2 for a usage error.
+#pragma once
+
+namespace ft {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int RunFileTools(int argc, char** argv);
+
+// Opens the dialog; provided by the dialog's front end, or by a stand-in that prints the usage
+// where the program is built without it.
+int RunDialog(int argc, char** argv);
+
+}  // namespace ft

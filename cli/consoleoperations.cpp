@@ -1,0 +1,48 @@
+#include "cli/consoleoperations.h"
+
+#include <unistd.h>
+
+namespace ft {
+
+void ConsoleReportBox::AddString(std::string_view text) {
+    // Only the lines since the last reset are kept for GetText: a report of a million lines
+    // is printed as it comes, so keep what a command may read back, and no more than that.
+    if (m_lines.size() < 4096) m_lines.emplace_back(text);
+    std::fwrite(text.data(), 1, text.size(), m_out);
+    std::fputc('\n', m_out);
+}
+
+ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}
+
+ConsoleProgressBar::~ConsoleProgressBar() { Finish(); }
+
+void ConsoleProgressBar::Finish() {
+    if (m_enabled && m_shown >= 0) std::fputs("\r\033[K", m_err);
+    m_shown = -1;
+}
+
+void ConsoleProgressBar::SetPos(int pos) {
+    if (!m_enabled || pos == m_shown) return;
+    m_shown = pos;
+    constexpr int kWidth = 40;
+    const int filled = pos * kWidth / 100;
+    std::fprintf(m_err, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 kWidth - filled, "", pos);
+    std::fflush(m_err);
+}
+
+void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
+    ++m_count;
+    std::fwrite(caption.data(), 1, caption.size(), m_err);
+    std::fputs(": ", m_err);
+    std::fwrite(text.data(), 1, text.size(), m_err);
+    if (text.empty() || text.back() != '\n') std::fputc('\n', m_err);
+    std::fflush(m_err);
+}
+
+void PrintStatus(std::string_view status) {
+    std::fwrite(status.data(), 1, status.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace ft

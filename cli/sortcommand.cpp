@@ -1,0 +1,55 @@
+// `filetools sort`: the file sort with the dialog's options.
+#include <memory>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/commandline.h"
+#include "cli/consoleoperations.h"
+#include "sortmerge/filesort.h"
+
+namespace ft {
+
+namespace {
+
+struct SortArguments {
+    std::string input;
+    std::string output;
+    std::string keys;
+    bool descending = false;
+    bool keepEqual = false;
+    bool skipEqualKeys = false;
+    bool showEqual = false;
+};
+
+int RunSort(const SortArguments& args) {
+    ConsoleOperations console;
+    SortOptions options;
+    options.m_nSortOrder = args.descending ? kDescending : kAscending;
+    options.m_bSkipEqualRecords = !args.keepEqual;
+    options.m_bSkipEqualKeys = args.skipEqualKeys;
+    options.m_bShowEqual = args.showEqual;
+    FileSorter sorter(console.ops, options);
+    const int status = sorter.SortFile(args.input, args.output, args.keys);
+    std::fflush(stdout);
+    console.progress.Finish();
+    PrintStatus(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
+    return status == kSortDone ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+CommandRunner AddSortCommand(CLI::App& app) {
+    auto args = std::make_shared<SortArguments>();
+    CLI::App* sort = app.add_subcommand("sort", "Sorteer een tekstbestand regel voor regel in het geheugen");
+    sort->add_option("-o,--output", args->output, "Gesorteerd bestand (leeg = invoer overschrijven)");
+    sort->add_option("-k,--keys", args->keys,
+                     "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
+    sort->add_flag("-r,--descending", args->descending, "Aflopend sorteren");
+    sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
+    sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");
+    sort->add_flag("--show-equal", args->showEqual, "Toon gelijke: weggelaten records op standaarduitvoer");
+    sort->add_option("INPUT", args->input, "Te sorteren bestand")->required();
+    return [args] { return RunSort(*args); };
+}
+
+}  // namespace ft

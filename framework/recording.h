@@ -1,0 +1,45 @@
+// Recording fakes of the framework operations, for tests: they keep everything they are told.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/operations.h"
+
+namespace ft {
+
+class RecordingReportBox : public ReportBox {
+public:
+    void ResetContent() override { lines.clear(); ++resets; }
+    void AddString(std::string_view text) override { lines.emplace_back(text); }
+    long GetCount() const override { return static_cast<long>(lines.size()); }
+    std::string GetText(long index) const override { return lines.at(static_cast<size_t>(index)); }
+
+    std::vector<std::string> lines;
+    int resets = 0;
+};
+
+class RecordingProgressBar : public ProgressBar {
+public:
+    void SetPos(int pos) override { positions.push_back(pos); }
+    std::vector<int> positions;
+};
+
+class RecordingWarningBox : public WarningBox {
+public:
+    void Show(std::string_view text, std::string_view caption) override {
+        shown.emplace_back(std::string(text), std::string(caption));
+    }
+    std::vector<std::pair<std::string, std::string>> shown;  // (text, caption)
+};
+
+// All three fakes in one object, with the bundle a command takes.
+struct RecordingOperations {
+    RecordingReportBox report;
+    RecordingProgressBar progress;
+    RecordingWarningBox warning;
+    Operations ops{report, progress, warning};
+};
+
+}  // namespace ft

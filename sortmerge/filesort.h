@@ -1,0 +1,53 @@
+// The file sort: loads a whole text file into one block, sorts an entry table over it on the key
+// fields, and writes the records in their sorted order, leaving out records that equal their
+// predecessor as the options say and listing the left-out ones in the report box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/operations.h"
+#include "sortmerge/keyset.h"
+#include "sortmerge/sortkey.h"
+#include "sortmerge/sortoptions.h"
+#include "sortmerge/sortstatus.h"
+#include "textio/inputfile.h"
+#include "textio/lineend.h"
+#include "textio/safefile.h"
+
+namespace ft {
+
+class FileSorter {
+public:
+    FileSorter(const Operations& ops, const SortOptions& options);
+
+    // Sorts `input` into `output`, or over `input` when `output` is empty. Returns a SortStatus.
+    int SortFile(const std::string& input, const std::string& output, std::string_view keys);
+
+    // Frees the record block and the entry table.
+    void Release();
+
+    // Threads the sort may use (default: the machine's cores, at most 2).
+    void SetThreads(int threads) { m_threads = threads; }
+
+    std::int64_t m_nRecordCount = 0;
+    std::int64_t m_nEqualCount = 0;
+    KeySet m_keys;
+
+private:
+    std::int64_t LoadRecords(InputFile& input);
+    void QuickSort(std::int64_t lo, std::int64_t hi);
+    bool WriteRecords(SafeOutputFile& output, std::int64_t n);
+
+    Operations m_ops;
+    SortOptions m_options;
+    int m_threads;
+    FileBytes m_pRecords;                    // the records, back to back, each ending in a newline
+    std::unique_ptr<SortEntry[]> m_pOffsets; // one entry per record, permuted by the sort
+    std::unique_ptr<SortKey> m_sortKey;
+    LineEnd m_lineEnd = LineEnd::LF;
+};
+
+}  // namespace ft

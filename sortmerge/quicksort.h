@@ -1,0 +1,44 @@
+// The quicksort of the sort's entry table. Every range is partitioned around the entry in its
+// middle with two scans that stop at entries equal to the pivot, so the order of records that
+// are equal on the keys follows from these steps alone. Ranges live on explicit stacks, never
+// in recursion; a range nested deeper than 64 + 4·log2(n) is finished with a heapsort, which no
+// ordinary file reaches. Independent ranges are shared between threads: each range is sorted
+// by the same steps whichever thread takes it, so the result does not depend on the threads.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/progressbar.h"
+#include "sortmerge/sortkey.h"
+
+namespace ft {
+
+class QuickSorter {
+public:
+    QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress);
+
+    // Sorts positions lo..hi (inclusive). Uses up to `threads` threads; progress is set only
+    // from the calling thread.
+    void QuickSort(std::int64_t lo, std::int64_t hi, int threads);
+
+private:
+    struct Range {
+        std::int64_t lo;
+        std::int64_t hi;
+        int depth;
+    };
+    class Shared;
+
+    void Work(Shared& shared, bool reportsProgress);
+    void Partition(std::int64_t lo, std::int64_t hi, std::int64_t& i, std::int64_t& j);
+    void HeapSort(std::int64_t lo, std::int64_t hi);
+    void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);
+
+    const SortKey& m_key;
+    SortEntry* m_entries;
+    std::int64_t m_count;
+    ProgressBar* m_progress;
+    int m_maxDepth;
+};
+
+}  // namespace ft

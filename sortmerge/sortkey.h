@@ -1,0 +1,54 @@
+// What the sort compares: an entry per record holding a cached prefix of the record's first key
+// field beside the record's offset, and the comparison of two entries. Entries whose prefixes
+// differ are ordered by the prefixes alone; only equal prefixes look at the records. The result
+// always has the sign CompareRecords gives for the two records.
+//
+// Records in the block end in exactly one newline, their last byte, so a record's length is
+// found from its bytes and never stored.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "sortmerge/keyset.h"
+
+namespace ft {
+
+struct SortEntry {
+    std::uint64_t prefix;
+    std::uint64_t offset;
+};
+
+class SortKey {
+public:
+    // `block` holds the records; at least 8 readable bytes must follow the last one.
+    SortKey(const KeySet& keys, const char* block, const char* blockEnd);
+
+    // The prefix: up to 7 bytes of the first field (zero-padded) and in the low byte how many
+    // of them the record has, plus one; 0 when the record ends before the field.
+    std::uint64_t Prefix(const char* record, size_t length) const;
+
+    int Compare(const SortEntry& a, const SortEntry& b) const {
+        if (a.prefix != b.prefix) return (a.prefix < b.prefix) ? -m_sign : m_sign;
+        if (m_exactTie[a.prefix & 0xFF]) return 0;
+        return CompareRecordsAt(a.offset, b.offset);
+    }
+
+    // True when the two records are the same bytes.
+    bool IdenticalRecords(std::uint64_t a, std::uint64_t b) const;
+
+    std::string_view Record(std::uint64_t offset) const;
+
+private:
+    int CompareRecordsAt(std::uint64_t a, std::uint64_t b) const;
+
+    const KeySet& m_keys;
+    const char* m_block;
+    const char* m_blockEnd;
+    int m_sign;
+    bool m_wholeRecordKey;  // the single field from the first byte to the end
+    std::int64_t m_fieldLength;
+    bool m_exactTie[256] = {};
+};
+
+}  // namespace ft

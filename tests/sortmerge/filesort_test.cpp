@@ -1,0 +1,250 @@
+#include "sortmerge/filesort.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/recording.h"
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+using namespace std::string_literals;
+
+struct SortCase {
+    std::string name;
+    std::string keys;
+    SortOptions options;
+    std::string input;
+    int status;
+    std::string output;
+    std::vector<std::string> report;
+    std::string statusText;
+};
+
+SortOptions Opts(bool skipRecords, bool skipKeys, bool show, int order = kAscending) {
+    SortOptions o;
+    o.m_bSkipEqualRecords = skipRecords;
+    o.m_bSkipEqualKeys = skipKeys;
+    o.m_bShowEqual = show;
+    o.m_nSortOrder = order;
+    return o;
+}
+
+void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
+
+class SortFileTest : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SortFileTest, WritesSortedRecordsAndStatus) {
+    const SortCase& c = GetParam();
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    const std::string out = dir.File("out.txt");
+    test::WriteBytes(in, c.input);
+    RecordingOperations rec;
+    FileSorter sorter(rec.ops, c.options);
+    const int status = sorter.SortFile(in, out, c.keys);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount), c.statusText);
+    if (status == kSortDone) EXPECT_EQ(test::ReadBytes(out), c.output);
+    else EXPECT_FALSE(test::Exists(out));
+    EXPECT_EQ(rec.report.lines, c.report);
+    EXPECT_EQ(test::ReadBytes(in), c.input) << "the input is never changed when an output is named";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortFileTest,
+    ::testing::Values(
+        SortCase{"DefaultLeavesOutEqualRecords", "", Opts(true, false, false), "b\na\nb\nc\n", 0, "a\nb\nc\n", {},
+                 "Sorteren klaar, aantal records: 4 -> 3"},
+        SortCase{"OneRecordGetsANewline", "", Opts(true, false, false), "only", 0, "only\n", {},
+                 "Sorteren klaar, aantal records: 1 -> 1"},
+        SortCase{"LastLineWithoutNewline", "", Opts(true, false, false), "b\na", 0, "a\nb\n", {},
+                 "Sorteren klaar, aantal records: 2 -> 2"},
+        SortCase{"EmptyLinesTakePart", "", Opts(false, false, false), "b\n\na\n\n", 0, "\n\na\nb\n", {},
+                 "Sorteren klaar, aantal records: 4 -> 4"},
+        SortCase{"Descending", "", Opts(true, false, false, kDescending), "a\nc\nb\n", 0, "c\nb\na\n", {},
+                 "Sorteren klaar, aantal records: 3 -> 3"},
+        SortCase{"KeepAll", "", Opts(false, false, false), "x\nx\nx\n", 0, "x\nx\nx\n", {},
+                 "Sorteren klaar, aantal records: 3 -> 3"},
+        SortCase{"ShowEqualListsTrimmed", "", Opts(true, false, true), "b  \na\nb  \nb  \n", 0, "a\nb  \n",
+                 {"b", "b"}, "Sorteren klaar, aantal records: 4 -> 2"},
+        SortCase{"ShowEqualAloneListsNothing", "", Opts(false, false, true), "a\na\n", 0, "a\na\n", {},
+                 "Sorteren klaar, aantal records: 2 -> 2"},
+        // The partition steps put a2 before a1, so a2 is the one written.
+        SortCase{"EqualKeysKeepFirstInSortedOrder", "1,1", Opts(false, true, true), "a1\nb1\na2\n", 0, "a2\nb1\n",
+                 {"a1"}, "Sorteren klaar, aantal records: 3 -> 2"},
+        // Two identical records are both written when a record with the same key but other
+        // content lies between them in sorted order.
+        SortCase{"WholeRecordTestComparesNeighboursOnly", "1,1", Opts(true, false, false), "a1\na2\na1\n", 0,
+                 "a1\na2\na1\n", {}, "Sorteren klaar, aantal records: 3 -> 3"},
+        SortCase{"TenRecordsThreeLeftOut", "", Opts(true, false, false), "1\n2\n3\n1\n2\n3\n4\n5\n6\n7\n", 0,
+                 "1\n2\n3\n4\n5\n6\n7\n", {}, "Sorteren klaar, aantal records: 10 -> 7"},
+        SortCase{"CrLfInputWrittenAsCrLf", "", Opts(true, false, false), "b\r\na\r\nb\r\n", 0, "a\r\nb\r\n", {},
+                 "Sorteren klaar, aantal records: 3 -> 2"},
+        SortCase{"CrLfAndLfLinesAreTheSameRecord", "", Opts(true, false, false), "b\na\r\na\n", 0, "a\nb\n", {},
+                 "Sorteren klaar, aantal records: 3 -> 2"},
+        SortCase{"LastLineEndingInCrKeepsIt", "", Opts(false, false, false), "b\na\r", 0, "a\r\nb\n", {},
+                 "Sorteren klaar, aantal records: 2 -> 2"},
+        SortCase{"LongLineStaysOneRecord", "", Opts(true, false, false), std::string(2500, 'b') + "\na\n", 0,
+                 "a\n" + std::string(2500, 'b') + "\n", {}, "Sorteren klaar, aantal records: 2 -> 2"},
+        SortCase{"ZeroBytesAreData", "", Opts(true, false, false), "\0b\n\0a\nz\n"s, 0, "\0a\n\0b\nz\n"s, {},
+                 "Sorteren klaar, aantal records: 3 -> 3"},
+        SortCase{"EndsBeforeKeyFieldSortsFirst", "3,2", Opts(false, false, false), "abcd\nx\nzzab\n", 0,
+                 "x\nzzab\nabcd\n", {}, "Sorteren klaar, aantal records: 3 -> 3"},
+        SortCase{"HighBytesAfterZ", "", Opts(true, false, false), "\xE9t\nzz\n", 0, "zz\n\xE9t\n", {},
+                 "Sorteren klaar, aantal records: 2 -> 2"},
+        SortCase{"EmptyInput", "", Opts(true, false, false), "", 3, "", {}, "Onvoldoende geheugen"},
+        SortCase{"BadKeys", "7", Opts(true, false, false), "a\n", 4, "", {}, "Sorteervelden incorrect"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SortFileFailureTest, MissingInputIsStatusOneEvenWithBadKeys) {
+    test::TempDir dir;
+    RecordingOperations rec;
+    FileSorter sorter(rec.ops, SortOptions{});
+    EXPECT_EQ(sorter.SortFile(dir.File("missing"), dir.File("out"), "7"), kSortNoInput);
+    EXPECT_EQ(sorter.SortFile("", dir.File("out"), ""), kSortNoInput);
+    EXPECT_EQ(sorter.SortFile(dir.Path(), dir.File("out"), ""), kSortNoInput);
+    EXPECT_TRUE(rec.progress.positions.empty());
+    EXPECT_FALSE(test::Exists(dir.File("out")));
+}
+
+TEST(SortFileFailureTest, UnwritableOutputIsStatusTwoAndTouchesNothing) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, "b\na\n");
+    RecordingOperations rec;
+    rec.report.AddString("earlier");
+    FileSorter sorter(rec.ops, SortOptions{});
+    EXPECT_EQ(sorter.SortFile(in, dir.Path(), ""), kSortCannotWrite);           // a folder
+    EXPECT_EQ(sorter.SortFile(in, dir.File("no/such/out"), ""), kSortCannotWrite);
+    EXPECT_EQ(rec.report.lines, std::vector<std::string>{"earlier"});
+    EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 100, 0, 100}));
+}
+
+TEST(SortFileFailureTest, EmptyOutputNameSortsOverTheInput) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, "b\na\n");
+    RecordingOperations rec;
+    FileSorter sorter(rec.ops, SortOptions{});
+    EXPECT_EQ(sorter.SortFile(in, "", ""), kSortDone);
+    EXPECT_EQ(test::ReadBytes(in), "a\nb\n");
+}
+
+// Sorting a file over itself on a full disk (a file-size limit here) loses nothing.
+TEST(SortFileFailureTest, FailedWriteOverInputKeepsTheInput) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += std::to_string(20000 - i) + " regel\n";
+    test::WriteBytes(in, text);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, SortOptions{});
+        ::_exit(sorter.SortFile(in, "", ""));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kSortCannotWrite);
+    EXPECT_EQ(test::ReadBytes(in), text);
+}
+
+TEST(SortFileProgressTest, SmallFileSetsOnlyZeroAndHundred) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    std::string text;
+    for (int i = 0; i < 101; ++i) text += std::to_string(i % 37) + "\n";
+    test::WriteBytes(in, text);
+    RecordingOperations rec;
+    FileSorter sorter(rec.ops, Opts(false, false, false));
+    ASSERT_EQ(sorter.SortFile(in, dir.File("out"), ""), kSortDone);
+    EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 100}));
+}
+
+// The order of records that are equal on the keys follows the partition steps: a plain
+// recursive rendering of those steps is the reference.
+class ReferenceQuickSort {
+public:
+    ReferenceQuickSort(const KeySet& keys, std::vector<std::string>& records) : m_keys(keys), m_records(records) {}
+    void Sort(long lo, long hi) {
+        const std::string pivot = m_records[(lo + hi) / 2];
+        long i = lo;
+        long j = hi;
+        do {
+            while (m_keys.CompareRecords(m_records[i], pivot) < 0) ++i;
+            while (m_keys.CompareRecords(m_records[j], pivot) > 0) --j;
+            if (i <= j) std::swap(m_records[i++], m_records[j--]);
+        } while (i <= j);
+        if (lo < j) Sort(lo, j);
+        if (i < hi) Sort(i, hi);
+    }
+
+private:
+    const KeySet& m_keys;
+    std::vector<std::string>& m_records;
+};
+
+struct OrderCase {
+    std::string keys;
+    int order;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << "keys '" << c.keys << "' order " << c.order; }
+
+class SortOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
+    std::mt19937 random(7);
+    std::vector<std::string> records;
+    for (int i = 0; i < 200000; ++i) {
+        std::string record;
+        const int length = static_cast<int>(random() % 12);
+        for (int k = 0; k < length; ++k) record += "aab\xE9\t \x01z"[random() % 8];
+        records.push_back(record + "\n");
+    }
+    std::string text;
+    for (const auto& r : records) text += r;
+
+    KeySet keys;
+    ASSERT_EQ(keys.ParseKeyPositions(GetParam().keys), 0);
+    keys.m_nSortOrder = GetParam().order;
+    std::vector<std::string> expected = records;
+    ReferenceQuickSort(keys, expected).Sort(0, static_cast<long>(expected.size()) - 1);
+    std::string expectedText;
+    for (const auto& r : expected) expectedText += r;
+
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, text);
+    for (int threads : {1, 2}) {
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, Opts(false, false, false, GetParam().order));
+        sorter.SetThreads(threads);
+        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), GetParam().keys), kSortDone);
+        EXPECT_EQ(test::ReadBytes(dir.File("out")), expectedText) << "threads " << threads;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SortOrderTest,
+                         ::testing::Values(OrderCase{"", kAscending}, OrderCase{"", kDescending},
+                                           OrderCase{"2,2", kAscending}, OrderCase{"3,1,1,1", kDescending},
+                                           OrderCase{"2,9", kAscending}, OrderCase{"4,0", kAscending},
+                                           OrderCase{"10,3,2,1", kAscending}));
+
+}  // namespace
+}  // namespace ft

@@ -1,0 +1,72 @@
+#include "textio/inputfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace ft {
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(const std::string& path) {
+    Close();
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_length = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    return true;
+}
+
+void InputFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+std::int64_t InputFile::Read(char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(m_fd, buffer, size);
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
+}
+
+bool InputFile::ReadAll(FileBytes& bytes, size_t spare) {
+    size_t capacity = static_cast<size_t>(m_length) + spare + 1;
+    size_t size = 0;
+    std::unique_ptr<char[]> data(new (std::nothrow) char[capacity]);
+    if (!data) return false;
+    for (;;) {
+        if (capacity - size <= spare) {
+            // The file grew, or it is a pipe: double the block.
+            const size_t larger = capacity * 2 + (1 << 20);
+            std::unique_ptr<char[]> grown(new (std::nothrow) char[larger]);
+            if (!grown) return false;
+            std::memcpy(grown.get(), data.get(), size);
+            data = std::move(grown);
+            capacity = larger;
+        }
+        const std::int64_t got = Read(data.get() + size, capacity - size - spare);
+        if (got < 0) return false;
+        if (got == 0) break;
+        size += static_cast<size_t>(got);
+    }
+    bytes.data = std::move(data);
+    bytes.size = size;
+    bytes.capacity = capacity;
+    return true;
+}
+
+}  // namespace ft

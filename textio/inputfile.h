@@ -1,0 +1,46 @@
+// A file opened for reading, read in large blocks. Shared by the line reader and the loaders
+// that take a whole file at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ft {
+
+// The bytes of a whole file in one block. `size` bytes of content, followed by at least the
+// requested number of spare bytes, which the caller may use (the sort appends a newline there).
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // Opens an existing file that is not a directory. False when it cannot be read.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // The file's length in bytes when it was opened (0 for pipes and the like).
+    std::uint64_t Length() const { return m_length; }
+
+    // Reads up to `size` bytes; returns the number read, 0 at the end, -1 on a read error.
+    std::int64_t Read(char* buffer, size_t size);
+
+    // Reads everything from the current position into `bytes`, leaving `spare` bytes free
+    // after the content. False on a read error or when memory cannot be had.
+    bool ReadAll(FileBytes& bytes, size_t spare);
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_length = 0;
+};
+
+}  // namespace ft

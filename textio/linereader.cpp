@@ -1,0 +1,82 @@
+#include "textio/linereader.h"
+
+#include <cstring>
+
+namespace ft {
+
+namespace {
+constexpr size_t kBlockSize = 1 << 20;
+}
+
+LineReader::LineReader(TextMode mode) : m_mode(mode) {}
+
+bool LineReader::Open(const std::string& path) {
+    m_begin = m_end = 0;
+    m_eof = m_failed = m_sawLineEnd = false;
+    m_firstLineEnd = LineEnd::LF;
+    m_consumed = 0;
+    if (!m_file.Open(path)) return false;
+    if (m_buffer.size() < kBlockSize) m_buffer.resize(kBlockSize);
+    return true;
+}
+
+// Moves the unread tail to the front, grows the buffer if the tail fills it, and reads one
+// more block. False when nothing more can be read.
+bool LineReader::Refill() {
+    if (m_eof || m_failed || !m_file.IsOpen()) return false;
+    const size_t tail = m_end - m_begin;
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, tail);
+        m_begin = 0;
+        m_end = tail;
+    }
+    if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);
+    const std::int64_t got = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    if (got < 0) {
+        m_failed = true;
+        return false;
+    }
+    if (got == 0) {
+        m_eof = true;
+        return false;
+    }
+    m_end += static_cast<size_t>(got);
+    return true;
+}
+
+bool LineReader::ReadLine(std::string_view& line) {
+    size_t searched = m_begin;
+    for (;;) {
+        char* base = m_buffer.data();
+        const void* hit = std::memchr(base + searched, '\n', m_end - searched);
+        if (hit != nullptr) {
+            const size_t newline = static_cast<size_t>(static_cast<const char*>(hit) - base);
+            const size_t start = m_begin;
+            m_begin = newline + 1;
+            m_consumed += m_begin - start;
+            const bool crlf = newline > start && base[newline - 1] == '\r';
+            if (!m_sawLineEnd) {
+                m_sawLineEnd = true;
+                m_firstLineEnd = crlf ? LineEnd::CRLF : LineEnd::LF;
+            }
+            if (crlf && m_mode == TextMode::Text) {
+                base[newline - 1] = '\n';
+                line = std::string_view(base + start, newline - start);
+            } else {
+                line = std::string_view(base + start, newline + 1 - start);
+            }
+            return true;
+        }
+        searched = m_end - m_begin;  // offset of the unsearched part after Refill moves the tail
+        if (!Refill()) {
+            if (m_end == m_begin) return false;
+            // The last line of a file without a final newline.
+            line = std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
+            m_consumed += m_end - m_begin;
+            m_begin = m_end;
+            return true;
+        }
+    }
+}
+
+}  // namespace ft

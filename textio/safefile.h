@@ -1,0 +1,55 @@
+// An output file that replaces its target only when it has been written completely.
+// Everything goes to a temporary file in the target's folder; Commit() checks the last
+// flush and close and then renames it over the target, keeping the target's permission bits.
+// A file that is not committed is removed, so a failed write leaves the old target untouched.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/lineend.h"
+
+namespace ft {
+
+class SafeOutputFile {
+public:
+    explicit SafeOutputFile(LineEnd lineEnd = LineEnd::LF);
+    SafeOutputFile(const SafeOutputFile&) = delete;
+    SafeOutputFile& operator=(const SafeOutputFile&) = delete;
+    ~SafeOutputFile();  // abandons an uncommitted file; never commits
+
+    // Creates the temporary file beside `target`. False when it cannot be made (a folder that
+    // does not exist or cannot be written, a target that is a folder, an empty name).
+    bool Open(const std::string& target);
+
+    // Buffered writes. After the first failure every call returns false and nothing more is
+    // written; the failure shows again at Commit.
+    bool Write(std::string_view bytes);
+
+    // Writes one record; in CR LF mode its final newline is written as CR LF.
+    bool WriteRecord(std::string_view record);
+
+    // Flushes, closes and renames over the target. False if anything failed on the way, in
+    // which case the target is as it was.
+    bool Commit();
+
+    // Removes the temporary file; the target is left as it was.
+    void Abandon();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
+
+private:
+    bool Flush();
+
+    LineEnd m_lineEnd;
+    int m_fd = -1;
+    bool m_failed = false;
+    std::string m_target;
+    std::string m_tempPath;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
+};
+
+}  // namespace ft
