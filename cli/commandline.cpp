@@ -19,11 +19,9 @@ void UseDutchLabels(CLI::App& app) {
     auto formatter = app.get_formatter();
     formatter->label("Usage", "Gebruik");
     formatter->label("OPTIONS", "OPTIES");
-    formatter->label("Options", "Opties");
     formatter->label("Positionals", "Argumenten");
     formatter->label("SUBCOMMAND", "OPDRACHT");
     formatter->label("SUBCOMMANDS", "OPDRACHTEN");
-    formatter->label("Subcommands", "Opdrachten");
     formatter->label("REQUIRED", "VERPLICHT");
     formatter->label("TEXT", "TEKST");
     formatter->label("INT", "GETAL");
@@ -37,6 +35,7 @@ int RunFileTools(int argc, char** argv) {
     CLI::App app("filetools: tekstbestanden sorteren, samenvoegen en splitsen, en woordlijsten bewerken.\n"
                  "Zonder opdracht opent het dialoogvenster.",
                  "filetools");
+    app.option_defaults()->group("Opties");
     app.set_help_flag("-h,--help", "Toon deze hulp en stop");
     app.set_version_flag("--version", FILETOOLS_VERSION, "Toon het versienummer en stop");
     app.require_subcommand(1);
@@ -45,6 +44,7 @@ int RunFileTools(int argc, char** argv) {
     std::vector<CommandRunner> runners;
     for (CommandFactory factory : kCommands) runners.push_back(factory(app));
     for (CLI::App* sub : app.get_subcommands({})) {
+        sub->group("Opdrachten");
         sub->set_help_flag("-h,--help", "Toon deze hulp en stop");
         UseDutchLabels(*sub);
     }
