@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "sortmerge/firstdifference.h"
+
 namespace ft {
 
 namespace {
@@ -91,8 +93,7 @@ int KeySet::CompareRecords(std::string_view a, std::string_view b) const {
         const std::int64_t end = m_nKeyEnd[i];
         if (end <= static_cast<std::int64_t>(start)) continue;  // an empty field is equal
         const size_t limit = static_cast<size_t>(std::min<std::uint64_t>({static_cast<std::uint64_t>(end), la, lb}));
-        size_t j = start;
-        while (j < limit && pa[j] == pb[j]) ++j;
+        const size_t j = FirstDifference(pa, pb, start, limit);
         if (j < limit) return sign * (static_cast<int>(pa[j]) - static_cast<int>(pb[j]));
         if (j == static_cast<std::uint64_t>(end)) continue;  // the field is equal
         // At least one record ends at j inside the field.
