@@ -45,23 +45,28 @@ check() {  # OURS GNU
 check "$ours5" "$gnu5"
 check "$ours3" "$gnu3"
 
-# Mean wall seconds of a command over the runs.
+# Wall seconds of each command over the runs: hyperfine's mean, or, without hyperfine or with
+# INTERLEAVE=1 (fairer on a machine shared with other work, whose load comes and goes), the
+# median of rounds in which the four commands take turns.
 declare -A mean
-if command -v hyperfine >/dev/null; then
+if command -v hyperfine >/dev/null && [ "${INTERLEAVE:-0}" != 1 ]; then
   csv=bench/results/merge.csv
   hyperfine --warmup 1 --runs "$runs" --prepare "rm -f $out" --export-csv "$csv" \
     -n ours5 "$ours5" -n gnu5 "$gnu5" -n ours3 "$ours3" -n gnu3 "$gnu3" >/dev/null
   while IFS=, read -r name seconds _; do mean[$name]=$seconds; done < <(tail -n +2 "$csv")
 else
-  for name in ours5 gnu5 ours3 gnu3; do
-    total=0
-    for ((i = 0; i < runs; i++)); do
+  declare -A times
+  for ((i = 0; i < runs; i++)); do
+    for name in ours5 gnu5 ours3 gnu3; do
       rm -f "$out"
-      t=$( { /usr/bin/time -f %e sh -c "${!name}" ; } 2>&1 | tail -1)
-      total=$(awk -v a="$total" -v b="$t" 'BEGIN { print a + b }')
+      /usr/bin/time -f %e -o "$data/merge-time" sh -c "${!name}"
+      times[$name]+="$(tail -1 "$data/merge-time") "
     done
-    mean[$name]=$(awk -v t="$total" -v n="$runs" 'BEGIN { print t / n }')
   done
+  for name in ours5 gnu5 ours3 gnu3; do
+    mean[$name]=$(printf '%s\n' ${times[$name]} | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
+  done
+  rm -f "$data/merge-time"
 fi
 
 # Peak resident memory in KB, measured on the command itself rather than on a shell.
