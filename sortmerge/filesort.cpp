@@ -14,7 +14,7 @@ namespace ft {
 namespace {
 // Spare bytes after the block: a newline for a last line without one, and room for the word
 // loads of the comparison.
-constexpr size_t kSpare = 16;
+constexpr size_t kSpare = 32;
 }  // namespace
 
 FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
@@ -89,7 +89,7 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
             recordEnd = newline;
         }
         m_pOffsets[index].offset = static_cast<std::uint64_t>(line - block);
-        m_pOffsets[index].prefix = m_sortKey->Prefix(line, static_cast<size_t>(recordEnd - line));
+        m_sortKey->SetPrefix(m_pOffsets[index], line, static_cast<size_t>(recordEnd - line));
         line = newline + 1;
     }
     return count;

@@ -213,8 +213,9 @@ TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
     std::vector<std::string> records;
     for (int i = 0; i < 200000; ++i) {
         std::string record;
-        const int length = static_cast<int>(random() % 12);
-        for (int k = 0; k < length; ++k) record += "aab\xE9\t \x01z"[random() % 8];
+        // Mostly two letters, so that long runs of records share more than the cached prefix.
+        const int length = static_cast<int>(random() % 24);
+        for (int k = 0; k < length; ++k) record += "ababababab\xE9\t \x01z"[random() % 15];
         records.push_back(record + "\n");
     }
     std::string text;
