@@ -241,6 +241,39 @@ TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
     }
 }
 
+// A large file is read, laid out, sorted and written by several threads; the output, the
+// left-out listing and the counts are those of one thread.
+TEST(SortThreadsTest, LargeFileGivesTheSameResultWithAnyThreadCount) {
+    std::mt19937 random(11);
+    std::string text;
+    while (text.size() < (12u << 20)) {
+        const int length = static_cast<int>(random() % 20);
+        for (int k = 0; k < length; ++k) text += "abcab\t"[random() % 6];
+        text += "\r\n";
+    }
+    text += "zonder einde";
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, text);
+    std::string outputs[2];
+    std::vector<std::string> reports[2];
+    std::int64_t equal[2] = {};
+    for (int threads : {1, 2}) {
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, Opts(true, true, true));
+        sorter.SetThreads(threads);
+        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), "2,3"), kSortDone);
+        outputs[threads - 1] = test::ReadBytes(dir.File("out"));
+        reports[threads - 1] = rec.report.lines;
+        equal[threads - 1] = sorter.m_nEqualCount;
+    }
+    EXPECT_TRUE(outputs[0] == outputs[1]);
+    EXPECT_TRUE(reports[0] == reports[1]);
+    EXPECT_EQ(equal[0], equal[1]);
+    EXPECT_EQ(static_cast<std::int64_t>(reports[0].size()), equal[0]);
+    EXPECT_NE(outputs[0].find("zonder einde\r\n"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, SortOrderTest,
                          ::testing::Values(OrderCase{"", kAscending}, OrderCase{"", kDescending},
                                            OrderCase{"2,2", kAscending}, OrderCase{"3,1,1,1", kDescending},
