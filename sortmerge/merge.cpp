@@ -1,7 +1,6 @@
 #include "sortmerge/merge.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "framework/format.h"
 #include "textio/samefile.h"
@@ -54,8 +53,8 @@ std::string FileMerger::RunMerge() {
 }
 
 void FileMerger::ResetCounters() {
-    m_szPrevA.clear();
-    m_szPrevB.clear();
+    m_szPrevA = {};
+    m_szPrevB = {};
     m_nReadA = m_nReadB = m_nWrittenC = 0;
     m_nTakenA = m_nTakenB = m_nEqualPairs = 0;
     m_nDupA = m_nDupB = 0;
@@ -91,8 +90,10 @@ int FileMerger::MergeFiles() {
     }
     m_nMergeTotal = static_cast<std::int64_t>(m_pFileA.Length() + m_pFileB.Length());
     m_bReadFailed = m_bWriteFailed = false;
-    m_szRecA.clear();
-    m_szRecB.clear();
+    m_szRecA = {};
+    m_szRecB = {};
+    m_pFileA.Start(m_keys);
+    m_pFileB.Start(m_keys);
 
     // The first record of an input has no predecessor and is never refused.
     int result = ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1);
@@ -156,24 +157,23 @@ int FileMerger::MergeLoop() {
 }
 
 // `record` holds the input's current record, which is also the predecessor of the line read
-// now. On acceptance the two buffers are swapped and the line copied into `record`, so no
-// record is allocated once the buffers have grown to the longest line.
-int FileMerger::ReadNextRecord(LineReader& stream, std::string& record, std::int64_t& counter,
-                               std::string& previous, int which) {
+// now; the input's thread has already compared the two.
+int FileMerger::ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
+                               std::string_view& previous, int which) {
     std::string_view line;
-    if (!stream.ReadLine(line)) {
+    int outcome = 0;
+    if (!stream.Next(line, outcome)) {
         if (stream.Failed()) {
             m_bReadFailed = true;
             const std::string& name = which == 1 ? m_options.m_strFileA : m_options.m_strFileB;
             return Refuse(Format("Bestand %s is er niet\n", name.c_str()));
         }
         (which == 1 ? m_bEofA : m_bEofB) = true;
-        record.clear();
-        previous.clear();
+        record = {};
+        previous = {};
         return 1;
     }
     ++counter;
-    const int outcome = counter == 1 ? 1 : m_keys.CompareRecords(line, record);
     if (outcome < 0) {
         // Records may hold zero bytes, so the message is put together piece by piece.
         std::string text = Format("Volgordefout record %ld\n", static_cast<long>(counter));
@@ -182,8 +182,8 @@ int FileMerger::ReadNextRecord(LineReader& stream, std::string& record, std::int
         return Refuse(text);
     }
     if (outcome == 0) ++(which == 1 ? m_nDupA : m_nDupB);
-    std::swap(record, previous);
-    record.assign(line);
+    previous = record;
+    record = line;
     return 1;
 }
 

@@ -1,6 +1,7 @@
-// The merge of two sorted files A and B into C under one of five merge codes. Both inputs are
-// read line by line and checked to be in order on the key fields as they are read; only the
-// current and the previous record of each input are held, whatever the sizes of the files.
+// The merge of two sorted files A and B into C under one of five merge codes. Each input is
+// read ahead on a thread of its own and checked to be in order on the key fields there; the
+// merge reports an order error when it reaches the record, so C holds exactly what was merged
+// before it. Only a few blocks of each input are held, whatever the sizes of the files.
 // C is written through a safe output file, so a write that fails leaves the old C as it was.
 #pragma once
 
@@ -10,8 +11,8 @@
 
 #include "framework/operations.h"
 #include "sortmerge/keyset.h"
+#include "sortmerge/mergeinput.h"
 #include "sortmerge/mergeoptions.h"
-#include "textio/linereader.h"
 #include "textio/safefile.h"
 
 namespace ft {
@@ -34,10 +35,12 @@ public:
     int MergeFiles();
 
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
-    std::string m_szRecA;            // current record of A, with its newline if it has one
-    std::string m_szRecB;
-    std::string m_szPrevA;           // the record of A before the current one
-    std::string m_szPrevB;
+    // The records are views into the blocks of their input, valid until the next record after
+    // them is read.
+    std::string_view m_szRecA;       // current record of A, with its newline if it has one
+    std::string_view m_szRecB;
+    std::string_view m_szPrevA;      // the record of A before the current one
+    std::string_view m_szPrevB;
     std::int64_t m_nReadA = 0;       // records read from A
     std::int64_t m_nReadB = 0;
     std::int64_t m_nWrittenC = 0;    // records written to C
@@ -53,8 +56,8 @@ public:
 private:
     void ResetCounters();
     int MergeLoop();
-    int ReadNextRecord(LineReader& stream, std::string& record, std::int64_t& counter, std::string& previous,
-                       int which);
+    int ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
+                       std::string_view& previous, int which);
     void WriteMergedRecord(std::string_view record);
     void ShowProgress();
     int Refuse(std::string_view text);
@@ -62,8 +65,8 @@ private:
 
     Operations m_ops;
     MergeOptions m_options;
-    LineReader m_pFileA;
-    LineReader m_pFileB;
+    MergeInput m_pFileA;
+    MergeInput m_pFileB;
     SafeOutputFile m_pFileC;
     bool m_bReadFailed = false;   // an input could not be read to its end
     bool m_bWriteFailed = false;  // a write to C failed; nothing more is written

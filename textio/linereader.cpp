@@ -1,5 +1,6 @@
 #include "textio/linereader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ft {
@@ -44,29 +45,34 @@ bool LineReader::Refill() {
     return true;
 }
 
+// Takes the next whole line out of the buffer; the bytes from m_begin up to `searched` are
+// known to hold no newline. False when the buffer holds no whole line.
+bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
+    char* base = m_buffer.data();
+    const void* hit = std::memchr(base + searched, '\n', m_end - searched);
+    if (hit == nullptr) return false;
+    const size_t newline = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    const size_t start = m_begin;
+    m_begin = newline + 1;
+    m_consumed += m_begin - start;
+    const bool crlf = newline > start && base[newline - 1] == '\r';
+    if (!m_sawLineEnd) {
+        m_sawLineEnd = true;
+        m_firstLineEnd = crlf ? LineEnd::CRLF : LineEnd::LF;
+    }
+    if (crlf && m_mode == TextMode::Text) {
+        base[newline - 1] = '\n';
+        line = std::string_view(base + start, newline - start);
+    } else {
+        line = std::string_view(base + start, newline + 1 - start);
+    }
+    return true;
+}
+
 bool LineReader::ReadLine(std::string_view& line) {
     size_t searched = m_begin;
     for (;;) {
-        char* base = m_buffer.data();
-        const void* hit = std::memchr(base + searched, '\n', m_end - searched);
-        if (hit != nullptr) {
-            const size_t newline = static_cast<size_t>(static_cast<const char*>(hit) - base);
-            const size_t start = m_begin;
-            m_begin = newline + 1;
-            m_consumed += m_begin - start;
-            const bool crlf = newline > start && base[newline - 1] == '\r';
-            if (!m_sawLineEnd) {
-                m_sawLineEnd = true;
-                m_firstLineEnd = crlf ? LineEnd::CRLF : LineEnd::LF;
-            }
-            if (crlf && m_mode == TextMode::Text) {
-                base[newline - 1] = '\n';
-                line = std::string_view(base + start, newline - start);
-            } else {
-                line = std::string_view(base + start, newline + 1 - start);
-            }
-            return true;
-        }
+        if (TakeBufferedLine(searched, line)) return true;
         searched = m_end - m_begin;  // offset of the unsearched part after Refill moves the tail
         if (!Refill()) {
             if (m_end == m_begin) return false;
@@ -77,6 +83,27 @@ bool LineReader::ReadLine(std::string_view& line) {
             return true;
         }
     }
+}
+
+bool LineReader::ReadBlock(LineBlock& block, size_t maxLines) {
+    block.lines.clear();
+    std::string_view line;
+    if (!ReadLine(line)) return false;
+    block.lines.push_back(line);
+    while (block.lines.size() < maxLines && TakeBufferedLine(m_begin, line)) block.lines.push_back(line);
+    block.offset = m_consumed - m_begin;
+    block.end = m_consumed;
+    block.firstLineEnd = m_firstLineEnd;
+
+    // The block keeps the bytes; the unread tail moves to the front of the block's old storage.
+    std::swap(block.bytes, m_buffer);
+    const size_t tail = m_end - m_begin;
+    const size_t wanted = std::max(kBlockSize, tail + kBlockSize / 2);
+    if (m_buffer.size() < wanted) m_buffer.resize(wanted);
+    std::memcpy(m_buffer.data(), block.bytes.data() + m_begin, tail);
+    m_begin = 0;
+    m_end = tail;
+    return true;
 }
 
 }  // namespace ft

@@ -1,6 +1,8 @@
 // Reads a file line by line, in large blocks. A line is returned with its newline, if it has
 // one, and may be of any length: it is never cut into pieces. A zero byte is ordinary data.
 // In text mode a CR LF pair reads as a single newline; in binary mode CR is an ordinary byte.
+// Lines come one at a time (ReadLine, each valid until the next call) or a block at a time
+// (ReadBlock, valid as long as the block that holds their bytes).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,21 @@
 #include "textio/lineend.h"
 
 namespace ft {
+
+// The whole lines of one block of a file. The lines point into `bytes`, which the block owns,
+// so they stay valid while the block lives and is not read into again.
+struct LineBlock {
+    std::vector<char> bytes;
+    std::vector<std::string_view> lines;
+    std::uint64_t offset = 0;  // where bytes[0] stands in the file
+    std::uint64_t end = 0;     // where the last line ends in the file
+    LineEnd firstLineEnd = LineEnd::LF;  // the reader's FirstLineEnd after the last line
+
+    // Bytes of the file up to the end of lines[i].
+    std::uint64_t PositionAfter(size_t i) const {
+        return i + 1 < lines.size() ? offset + static_cast<std::uint64_t>(lines[i + 1].data() - bytes.data()) : end;
+    }
+};
 
 class LineReader {
 public:
@@ -25,6 +42,13 @@ public:
     // error (see Failed).
     bool ReadLine(std::string_view& line);
 
+    // The next lines, at least one and at most `maxLines`: every whole line the reader holds
+    // after reading one more block if it had none. The block takes over the bytes they point
+    // into, and the reader goes on in the storage the block held before, so a block can be
+    // handed back to be read into again once its lines are no longer needed. False at the
+    // end of the file or on a read error (see Failed).
+    bool ReadBlock(LineBlock& block, size_t maxLines);
+
     bool Failed() const { return m_failed; }
 
     // The line end of the first line that had one (LF when none had, so far).
@@ -36,6 +60,7 @@ public:
 
 private:
     bool Refill();
+    bool TakeBufferedLine(size_t searched, std::string_view& line);
 
     InputFile m_file;
     TextMode m_mode;
