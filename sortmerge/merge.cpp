@@ -39,7 +39,27 @@ bool EndsInNewline(std::string_view record) { return !record.empty() && record.b
 
 }  // namespace
 
-FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {}
+// `record` holds the input's current record, which is also the predecessor of the line read
+// now; the input's thread has already compared the two.
+// Inlined into the loop: it runs for every record.
+[[gnu::always_inline]] inline int FileMerger::ReadNextRecord(MergeInput& stream, std::string_view& record,
+                                                             std::int64_t& counter, std::string_view& previous,
+                                                             int which) {
+    std::string_view line;
+    int outcome = 0;
+    if (!stream.Next(line, outcome)) return EndOfInput(stream, record, previous, which);
+    ++counter;
+    if (outcome < 0) return RefuseOrder(record, line, counter, which);
+    if (outcome == 0) ++(which == 1 ? m_nDupA : m_nDupB);
+    previous = record;
+    record = line;
+    return 1;
+}
+
+FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {
+    // Writing C runs beside the merge instead of inside it.
+    m_pFileC.WriteInBackground();
+}
 
 std::string FileMerger::RunMerge() {
     ResetCounters();
@@ -156,35 +176,26 @@ int FileMerger::MergeLoop() {
     return 1;
 }
 
-// `record` holds the input's current record, which is also the predecessor of the line read
-// now; the input's thread has already compared the two.
-int FileMerger::ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
-                               std::string_view& previous, int which) {
-    std::string_view line;
-    int outcome = 0;
-    if (!stream.Next(line, outcome)) {
-        if (stream.Failed()) {
-            m_bReadFailed = true;
-            const std::string& name = which == 1 ? m_options.m_strFileA : m_options.m_strFileB;
-            return Refuse(Format("Bestand %s is er niet\n", name.c_str()));
-        }
-        (which == 1 ? m_bEofA : m_bEofB) = true;
-        record = {};
-        previous = {};
-        return 1;
+// The input has no more lines: it is exhausted, or it could not be read to its end.
+int FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
+                           int which) {
+    if (stream.Failed()) {
+        m_bReadFailed = true;
+        const std::string& name = which == 1 ? m_options.m_strFileA : m_options.m_strFileB;
+        return Refuse(Format("Bestand %s is er niet\n", name.c_str()));
     }
-    ++counter;
-    if (outcome < 0) {
-        // Records may hold zero bytes, so the message is put together piece by piece.
-        std::string text = Format("Volgordefout record %ld\n", static_cast<long>(counter));
-        text.append(record).append(line).append("\n");
-        text.append(which == 1 ? m_options.m_strFileA : m_options.m_strFileB);
-        return Refuse(text);
-    }
-    if (outcome == 0) ++(which == 1 ? m_nDupA : m_nDupB);
-    previous = record;
-    record = line;
+    (which == 1 ? m_bEofA : m_bEofB) = true;
+    record = {};
+    previous = {};
     return 1;
+}
+
+int FileMerger::RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter, int which) {
+    // Records may hold zero bytes, so the message is put together piece by piece.
+    std::string text = Format("Volgordefout record %ld\n", static_cast<long>(counter));
+    text.append(previous).append(line).append("\n");
+    text.append(which == 1 ? m_options.m_strFileA : m_options.m_strFileB);
+    return Refuse(text);
 }
 
 void FileMerger::WriteMergedRecord(std::string_view record) {

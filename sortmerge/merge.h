@@ -58,6 +58,10 @@ private:
     int MergeLoop();
     int ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
                        std::string_view& previous, int which);
+    [[gnu::cold]] int EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
+                                 int which);
+    [[gnu::cold]] int RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter,
+                                  int which);
     void WriteMergedRecord(std::string_view record);
     void ShowProgress();
     int Refuse(std::string_view text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textio/newlinescan.h"
+
 namespace ft {
 
 namespace {
@@ -48,10 +50,15 @@ bool LineReader::Refill() {
 // Takes the next whole line out of the buffer; the bytes from m_begin up to `searched` are
 // known to hold no newline. False when the buffer holds no whole line.
 bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
-    char* base = m_buffer.data();
-    const void* hit = std::memchr(base + searched, '\n', m_end - searched);
+    const void* hit = std::memchr(m_buffer.data() + searched, '\n', m_end - searched);
     if (hit == nullptr) return false;
-    const size_t newline = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    TakeLineEndingAt(static_cast<size_t>(static_cast<const char*>(hit) - m_buffer.data()), line);
+    return true;
+}
+
+// Takes the line from m_begin up to the newline at `newline` out of the buffer.
+void LineReader::TakeLineEndingAt(size_t newline, std::string_view& line) {
+    char* base = m_buffer.data();
     const size_t start = m_begin;
     m_begin = newline + 1;
     m_consumed += m_begin - start;
@@ -66,7 +73,6 @@ bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
     } else {
         line = std::string_view(base + start, newline + 1 - start);
     }
-    return true;
 }
 
 bool LineReader::ReadLine(std::string_view& line) {
@@ -90,7 +96,12 @@ bool LineReader::ReadBlock(LineBlock& block, size_t maxLines) {
     std::string_view line;
     if (!ReadLine(line)) return false;
     block.lines.push_back(line);
-    while (block.lines.size() < maxLines && TakeBufferedLine(m_begin, line)) block.lines.push_back(line);
+    ForEachNewline(m_buffer.data(), m_begin, m_end, [&](size_t newline) {
+        if (block.lines.size() == maxLines) return false;
+        TakeLineEndingAt(newline, line);
+        block.lines.push_back(line);
+        return true;
+    });
     block.offset = m_consumed - m_begin;
     block.end = m_consumed;
     block.firstLineEnd = m_firstLineEnd;

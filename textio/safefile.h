@@ -4,10 +4,12 @@
 // A file that is not committed is removed, so a failed write leaves the old target untouched.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "textio/backgroundwriter.h"
 #include "textio/lineend.h"
 
 namespace ft {
@@ -24,11 +26,28 @@ public:
     bool Open(const std::string& target);
 
     // Buffered writes. After the first failure every call returns false and nothing more is
-    // written; the failure shows again at Commit.
-    bool Write(std::string_view bytes);
+    // written; the failure shows again at Commit. With background writes a failure may show
+    // only some calls after the one whose bytes could not be written.
+    bool Write(std::string_view bytes) {
+        if (m_fd >= 0 && !m_failed && bytes.size() <= m_buffer.size() - m_used) {
+            std::memcpy(m_buffer.data() + m_used, bytes.data(), bytes.size());
+            m_used += bytes.size();
+            return true;
+        }
+        return WriteThroughFlush(bytes);
+    }
 
     // Writes one record; in CR LF mode its final newline is written as CR LF.
-    bool WriteRecord(std::string_view record);
+    bool WriteRecord(std::string_view record) {
+        if (m_lineEnd == LineEnd::CRLF && !record.empty() && record.back() == '\n') {
+            return Write(record.substr(0, record.size() - 1)) && Write("\r\n");
+        }
+        return Write(record);
+    }
+
+    // From the next Open on, each full buffer is written by a thread of its own while the
+    // next one is filled.
+    void WriteInBackground() { m_background = true; }
 
     // Flushes, closes and renames over the target. False if anything failed on the way, in
     // which case the target is as it was.
@@ -41,15 +60,20 @@ public:
     void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
 private:
+    bool WriteThroughFlush(std::string_view bytes);
     bool Flush();
+    bool Drain();
 
     LineEnd m_lineEnd;
     int m_fd = -1;
     bool m_failed = false;
     std::string m_target;
     std::string m_tempPath;
-    std::vector<char> m_buffer;
+    std::vector<char> m_buffer;  // being filled
     size_t m_used = 0;
+    bool m_background = false;
+    std::vector<char> m_written;  // being written by m_writer
+    BackgroundWriter m_writer;
 };
 
 }  // namespace ft

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/tempdir.h"
@@ -74,6 +76,50 @@ TEST(LineReaderLongLinesTest, FirstLineEndIsLfForUnixFiles) {
     LineEnd firstEnd = LineEnd::CRLF;
     ReadAllLines(path, TextMode::Text, &firstEnd);
     EXPECT_EQ(firstEnd, LineEnd::LF);
+}
+
+// ReadBlock hands out the same lines as ReadLine, in blocks whose lines stay valid while the
+// reader goes on in other storage: across block boundaries, with CR LF, zero bytes, a line
+// longer than a block and a last line without newline.
+TEST(LineReaderBlockTest, BlocksHoldTheSameLinesAsReadLine) {
+    test::TempDir dir;
+    const std::string path = dir.File("blocks.txt");
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i) {
+        bytes += std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+        bytes += i % 5 == 0 ? "\r\n" : i % 7 == 0 ? "\0\n"s : "\n";
+    }
+    bytes += std::string(3 * 1024 * 1024 + 5, 'L') + "\r\n" + "end";
+    test::WriteBytes(path, bytes);
+
+    // What ReadLine gives: each line and the position in the file where it ends.
+    std::vector<std::pair<std::string, std::uint64_t>> expected;
+    LineReader byLine;
+    ASSERT_TRUE(byLine.Open(path));
+    for (std::string_view line; byLine.ReadLine(line);) expected.emplace_back(line, byLine.Tell());
+
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    constexpr size_t kMaxLines = 5000;
+    std::vector<std::pair<std::string, std::uint64_t>> lines;
+    LineBlock blocks[2];  // read into in turn, as a reader that hands blocks back does
+    const LineBlock* before = nullptr;
+    std::string lastBefore;
+    for (int turn = 0;; ++turn) {
+        LineBlock& block = blocks[turn % 2];
+        if (!reader.ReadBlock(block, kMaxLines)) break;
+        ASSERT_GE(block.lines.size(), 1u);
+        ASSERT_LE(block.lines.size(), kMaxLines);
+        EXPECT_EQ(block.firstLineEnd, LineEnd::CRLF);
+        if (before != nullptr) EXPECT_EQ(before->lines.back(), lastBefore) << "reading on spoilt the block before";
+        for (size_t i = 0; i < block.lines.size(); ++i) lines.emplace_back(block.lines[i], block.PositionAfter(i));
+        before = &block;
+        lastBefore = block.lines.back();
+    }
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(expected.back().first, "end");
+    EXPECT_EQ(expected.back().second, bytes.size());
 }
 
 TEST(LineReaderOpenTest, RefusesMissingFilesAndFolders) {

@@ -1,0 +1,24 @@
+// Writes all of a buffer to a file descriptor, going on after short writes and interrupts.
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace ft {
+
+inline bool WriteFully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace ft
