@@ -56,10 +56,7 @@ bool EndsInNewline(std::string_view record) { return !record.empty() && record.b
     return 1;
 }
 
-FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {
-    // Writing C runs beside the merge instead of inside it.
-    m_pFileC.WriteInBackground();
-}
+FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {}
 
 std::string FileMerger::RunMerge() {
     ResetCounters();
@@ -112,8 +109,7 @@ int FileMerger::MergeFiles() {
     m_bReadFailed = m_bWriteFailed = false;
     m_szRecA = {};
     m_szRecB = {};
-    m_pFileA.Start(m_keys);
-    m_pFileB.Start(m_keys);
+    m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB});
 
     // The first record of an input has no predecessor and is never refused.
     int result = ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1);
@@ -125,6 +121,7 @@ int FileMerger::MergeFiles() {
         else m_pFileC.SetLineEnd(LineEnd::LF);
         result = MergeLoop();
     }
+    m_readAhead.Stop();
     m_pFileA.Close();
     m_pFileB.Close();
     if (m_bReadFailed) {

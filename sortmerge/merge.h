@@ -71,6 +71,7 @@ private:
     MergeOptions m_options;
     MergeInput m_pFileA;
     MergeInput m_pFileB;
+    MergeReadAhead m_readAhead;  // declared after the inputs: it stops before they go
     SafeOutputFile m_pFileC;
     bool m_bReadFailed = false;   // an input could not be read to its end
     bool m_bWriteFailed = false;  // a write to C failed; nothing more is written

@@ -4,9 +4,8 @@ namespace ft {
 
 namespace {
 
-// Blocks per input: one being read, one queued, and the merge's current and previous ones,
-// with room for the reading to run ahead a little.
-constexpr int kBatches = 6;
+// Blocks per input: one being read, some queued, and the merge's current and previous ones.
+constexpr int kBatches = 12;
 
 // At most this many lines per block, so that a file of very short lines does not make the
 // line tables large.
@@ -18,7 +17,7 @@ signed char Sign(int outcome) { return static_cast<signed char>((outcome > 0) - 
 
 MergeInput::MergeInput() = default;
 
-MergeInput::~MergeInput() { Close(); }
+MergeInput::~MergeInput() = default;
 
 bool MergeInput::Open(const std::string& path) {
     Close();
@@ -28,27 +27,11 @@ bool MergeInput::Open(const std::string& path) {
     return true;
 }
 
-void MergeInput::Start(const KeySet& keys) {
-    m_keys = keys;
-    if (m_batches.empty()) {
-        for (int i = 0; i < kBatches; ++i) m_batches.push_back(std::make_unique<Batch>());
-    }
-    m_free.clear();
-    for (const auto& batch : m_batches) m_free.push_back(batch.get());
-    m_thread = std::thread(&MergeInput::ReadAhead, this);
-}
-
 void MergeInput::Close() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_freed.notify_all();
-    if (m_thread.joinable()) m_thread.join();
     m_reader.Close();
-    m_stop = false;
-    m_ready.clear();
+    m_ahead = nullptr;
     m_free.clear();
+    m_ready.clear();
     m_current = m_previous = nullptr;
     m_lines = nullptr;
     m_outcomes = nullptr;
@@ -63,13 +46,13 @@ std::uint64_t MergeInput::Tell() const {
 }
 
 bool MergeInput::NextBlock(std::string_view& line, int& outcome) {
-    if (m_ended) return false;
+    if (m_ended || m_ahead == nullptr) return false;
     // The block before the current one holds no line the merge still needs.
     if (m_previous != nullptr) Release(m_previous);
     m_previous = m_current;
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_filled.wait(lock, [this] { return !m_ready.empty(); });
+        std::unique_lock<std::mutex> lock(m_ahead->m_mutex);
+        m_ahead->m_filled.wait(lock, [this] { return !m_ready.empty(); });
         m_current = m_ready.front();
         m_ready.pop_front();
     }
@@ -85,59 +68,100 @@ bool MergeInput::NextBlock(std::string_view& line, int& outcome) {
     return Next(line, outcome);
 }
 
-MergeInput::Batch* MergeInput::TakeFree() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_freed.wait(lock, [this] { return m_stop || !m_free.empty(); });
-    if (m_stop) return nullptr;
-    Batch* batch = m_free.back();
-    m_free.pop_back();
-    return batch;
-}
-
 void MergeInput::Release(Batch* batch) {
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        const std::lock_guard<std::mutex> lock(m_ahead->m_mutex);
         m_free.push_back(batch);
     }
-    m_freed.notify_one();
+    m_ahead->m_freed.notify_one();
 }
 
-void MergeInput::Hand(Batch* batch) {
+// On the read-ahead thread: reads the next block into `batch` and compares each of its lines
+// with the line before it.
+void MergeInput::Fill(Batch& batch, const KeySet& keys) {
+    LineBlock& block = batch.lines;
+    if (!m_reader.ReadBlock(block, kMaxLines)) {
+        batch.last = true;
+        batch.failed = m_reader.Failed();
+        block.end = m_reader.Tell();
+        block.firstLineEnd = m_reader.FirstLineEnd();
+        batch.outcomes.clear();
+        return;
+    }
+    batch.last = batch.failed = false;
+    const std::vector<std::string_view>& lines = block.lines;
+    batch.outcomes.resize(lines.size());
+    signed char* outcomes = batch.outcomes.data();
+    outcomes[0] = m_first ? 1 : Sign(keys.CompareRecords(lines[0], m_lastLine));
+    for (size_t i = 1; i < lines.size(); ++i) outcomes[i] = Sign(keys.CompareRecords(lines[i], lines[i - 1]));
+    m_lastLine.assign(lines.back());
+    m_first = false;
+}
+
+void MergeReadAhead::Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs) {
+    Stop();
+    m_keys = keys;
+    m_inputs.assign(inputs.begin(), inputs.end());
+    for (MergeInput* input : m_inputs) {
+        if (input->m_batches.empty()) {
+            for (int i = 0; i < kBatches; ++i) {
+                auto batch = std::make_unique<MergeInput::Batch>();
+                batch->lines.lines.reserve(kMaxLines);
+                batch->outcomes.reserve(kMaxLines);
+                input->m_batches.push_back(std::move(batch));
+            }
+        }
+        input->m_free.clear();
+        for (const auto& batch : input->m_batches) input->m_free.push_back(batch.get());
+        input->m_ready.clear();
+        input->m_done = false;
+        input->m_first = true;
+        input->m_ahead = this;
+    }
+    m_thread = std::thread(&MergeReadAhead::Run, this);
+}
+
+void MergeReadAhead::Stop() {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_ready.push_back(batch);
+        m_stop = true;
     }
-    m_filled.notify_one();
+    m_freed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    m_stop = false;
 }
 
-// The thread: reads block after block until the end of the file, a read error, or Close.
-void MergeInput::ReadAhead() {
-    // The last line of the block before, copied: that block may be read into again before the
-    // next block's first line has been compared with it.
-    std::string previous;
-    bool first = true;
+// The input to read for next: one with room and not at its end, with the fewest blocks ready.
+MergeInput* MergeReadAhead::Choose() const {
+    MergeInput* chosen = nullptr;
+    for (MergeInput* input : m_inputs) {
+        if (input->m_done || input->m_free.empty()) continue;
+        if (chosen == nullptr || input->m_ready.size() < chosen->m_ready.size()) chosen = input;
+    }
+    return chosen;
+}
+
+void MergeReadAhead::Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        Batch* batch = TakeFree();
-        if (batch == nullptr) return;
-        LineBlock& block = batch->lines;
-        if (!m_reader.ReadBlock(block, kMaxLines)) {
-            batch->last = true;
-            batch->failed = m_reader.Failed();
-            block.end = m_reader.Tell();
-            block.firstLineEnd = m_reader.FirstLineEnd();
-            batch->outcomes.clear();
-            Hand(batch);
-            return;
-        }
-        batch->last = batch->failed = false;
-        const std::vector<std::string_view>& lines = block.lines;
-        batch->outcomes.resize(lines.size());
-        signed char* outcomes = batch->outcomes.data();
-        outcomes[0] = first ? 1 : Sign(m_keys.CompareRecords(lines[0], previous));
-        for (size_t i = 1; i < lines.size(); ++i) outcomes[i] = Sign(m_keys.CompareRecords(lines[i], lines[i - 1]));
-        previous.assign(lines.back());
-        first = false;
-        Hand(batch);
+        MergeInput* input = nullptr;
+        m_freed.wait(lock, [&] {
+            if (m_stop) return true;
+            input = Choose();
+            return input != nullptr;
+        });
+        if (m_stop) return;
+        MergeInput::Batch* batch = input->m_free.back();
+        input->m_free.pop_back();
+        lock.unlock();
+        input->Fill(*batch, m_keys);
+        lock.lock();
+        input->m_done = batch->last;
+        input->m_ready.push_back(batch);
+        m_filled.notify_all();
+        bool allDone = true;
+        for (const MergeInput* each : m_inputs) allDone = allDone && each->m_done;
+        if (allDone) return;
     }
 }
 

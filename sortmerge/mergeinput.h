@@ -1,12 +1,14 @@
-// One input of the merge, read ahead on a thread of its own. The thread reads the file in
-// blocks, splits them into lines and compares each line with the one before it under the
-// merge's key fields; the merge then only takes the next line with that outcome. A few blocks
-// are in flight at a time, so the memory used does not depend on the size of the file.
+// The inputs of the merge, read ahead on one thread beside the merge. That thread reads each
+// file in blocks, splits them into lines and compares each line with the one before it under
+// the merge's key fields; the merge then only takes the next line with that outcome. A few
+// blocks per input are in flight at a time, so the memory used does not depend on the size of
+// the files.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,20 +21,21 @@
 
 namespace ft {
 
+class MergeReadAhead;
+
+// One input: the merge's side of it, and the state the read-ahead thread keeps for it.
 class MergeInput {
 public:
     MergeInput();
     MergeInput(const MergeInput&) = delete;
     MergeInput& operator=(const MergeInput&) = delete;
-    ~MergeInput();  // stops the thread
+    ~MergeInput();
 
-    // False when the file cannot be opened for reading. Nothing is read before Start.
+    // False when the file cannot be opened for reading. Nothing is read before a
+    // MergeReadAhead starts on it.
     bool Open(const std::string& path);
 
-    // Starts reading ahead, comparing lines under a copy of `keys`.
-    void Start(const KeySet& keys);
-
-    // Stops the thread wherever it is and closes the file. Safe to call at any time.
+    // Closes the file. Only when no read-ahead runs on this input any more.
     void Close();
 
     // The next line, and its outcome: CompareRecords of the line with the line before it in
@@ -60,6 +63,8 @@ public:
     std::uint64_t Length() const { return m_length; }
 
 private:
+    friend class MergeReadAhead;
+
     // A block of lines with the outcome of each.
     struct Batch {
         LineBlock lines;
@@ -69,23 +74,23 @@ private:
     };
 
     bool NextBlock(std::string_view& line, int& outcome);
-    void ReadAhead();
-    Batch* TakeFree();
     void Release(Batch* batch);
-    void Hand(Batch* batch);
+    void Fill(Batch& batch, const KeySet& keys);
 
     LineReader m_reader;
-    KeySet m_keys;
     std::uint64_t m_length = 0;
-    std::thread m_thread;
-
-    std::mutex m_mutex;
-    std::condition_variable m_freed;   // a block was handed back, or Close asks the thread to stop
-    std::condition_variable m_filled;  // a block is ready for the merge
     std::vector<std::unique_ptr<Batch>> m_batches;
-    std::vector<Batch*> m_free;   // to be read into by the thread
-    std::deque<Batch*> m_ready;   // read and checked, in file order, for the merge
-    bool m_stop = false;
+
+    // Guarded by the read-ahead's mutex.
+    MergeReadAhead* m_ahead = nullptr;
+    std::vector<Batch*> m_free;  // to be read into
+    std::deque<Batch*> m_ready;  // read and checked, in file order, for the merge
+    bool m_done = false;         // the block that marks the end has been read
+
+    // Only for the read-ahead thread: the last line of the block read before, copied, since
+    // that block may be read into again before the next block's first line is compared.
+    std::string m_lastLine;
+    bool m_first = true;
 
     // Only for the merge's thread: the block it takes lines from, and the one before, which
     // still holds the previous line.
@@ -97,6 +102,36 @@ private:
     size_t m_count = 0;
     bool m_ended = false;
     bool m_failed = false;
+};
+
+// The thread that reads ahead for the inputs of one merge: it reads the next block of the
+// input that has the fewest blocks waiting, as long as that input has room.
+class MergeReadAhead {
+public:
+    MergeReadAhead() = default;
+    MergeReadAhead(const MergeReadAhead&) = delete;
+    MergeReadAhead& operator=(const MergeReadAhead&) = delete;
+    ~MergeReadAhead() { Stop(); }
+
+    // Starts reading the opened inputs, comparing lines under a copy of `keys`.
+    void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs);
+
+    // Stops the thread wherever it is. Safe to call at any time.
+    void Stop();
+
+private:
+    friend class MergeInput;
+
+    void Run();
+    MergeInput* Choose() const;
+
+    KeySet m_keys;
+    std::vector<MergeInput*> m_inputs;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_freed;   // a block was handed back, or the thread is to stop
+    std::condition_variable m_filled;  // a block is ready for the merge
+    bool m_stop = false;
 };
 
 }  // namespace ft

@@ -8,7 +8,7 @@
 namespace ft {
 
 namespace {
-constexpr size_t kBlockSize = 1 << 20;
+constexpr size_t kBlockSize = 1 << 17;
 }
 
 LineReader::LineReader(TextMode mode) : m_mode(mode) {}
@@ -52,12 +52,12 @@ bool LineReader::Refill() {
 bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
     const void* hit = std::memchr(m_buffer.data() + searched, '\n', m_end - searched);
     if (hit == nullptr) return false;
-    TakeLineEndingAt(static_cast<size_t>(static_cast<const char*>(hit) - m_buffer.data()), line);
+    line = TakeLineEndingAt(static_cast<size_t>(static_cast<const char*>(hit) - m_buffer.data()));
     return true;
 }
 
 // Takes the line from m_begin up to the newline at `newline` out of the buffer.
-void LineReader::TakeLineEndingAt(size_t newline, std::string_view& line) {
+std::string_view LineReader::TakeLineEndingAt(size_t newline) {
     char* base = m_buffer.data();
     const size_t start = m_begin;
     m_begin = newline + 1;
@@ -69,10 +69,9 @@ void LineReader::TakeLineEndingAt(size_t newline, std::string_view& line) {
     }
     if (crlf && m_mode == TextMode::Text) {
         base[newline - 1] = '\n';
-        line = std::string_view(base + start, newline - start);
-    } else {
-        line = std::string_view(base + start, newline + 1 - start);
+        return std::string_view(base + start, newline - start);
     }
+    return std::string_view(base + start, newline + 1 - start);
 }
 
 bool LineReader::ReadLine(std::string_view& line) {
@@ -98,8 +97,7 @@ bool LineReader::ReadBlock(LineBlock& block, size_t maxLines) {
     block.lines.push_back(line);
     ForEachNewline(m_buffer.data(), m_begin, m_end, [&](size_t newline) {
         if (block.lines.size() == maxLines) return false;
-        TakeLineEndingAt(newline, line);
-        block.lines.push_back(line);
+        block.lines.push_back(TakeLineEndingAt(newline));
         return true;
     });
     block.offset = m_consumed - m_begin;

@@ -61,7 +61,7 @@ public:
 private:
     bool Refill();
     bool TakeBufferedLine(size_t searched, std::string_view& line);
-    void TakeLineEndingAt(size_t newline, std::string_view& line);
+    std::string_view TakeLineEndingAt(size_t newline);
 
     InputFile m_file;
     TextMode m_mode;

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/writefully.h"
-
 namespace ft {
 
 namespace {
@@ -41,6 +39,19 @@ mode_t DefaultMode() {
     return 0666 & ~mask;
 }
 
+bool WriteFully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
 }  // namespace
 
 SafeOutputFile::SafeOutputFile(LineEnd lineEnd) : m_lineEnd(lineEnd) {}
@@ -65,32 +76,13 @@ bool SafeOutputFile::Open(const std::string& target) {
     m_fd = fd;
     m_tempPath = pattern;
     if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
-    if (m_background && m_written.size() != kBufferSize) m_written.resize(kBufferSize);
     return true;
 }
 
-// Empties the buffer: writes it, or hands it to the background writer and goes on in the
-// other buffer once the writer has finished with it.
 bool SafeOutputFile::Flush() {
     if (m_failed || m_fd < 0) return false;
-    if (m_background) {
-        if (!m_writer.Wait()) {
-            m_failed = true;
-        } else if (m_used > 0) {
-            std::swap(m_buffer, m_written);
-            m_writer.Start(m_fd, m_written.data(), m_used);
-        }
-    } else if (m_used > 0 && !WriteFully(m_fd, m_buffer.data(), m_used)) {
-        m_failed = true;
-    }
+    if (m_used > 0 && !WriteFully(m_fd, m_buffer.data(), m_used)) m_failed = true;
     m_used = 0;
-    return !m_failed;
-}
-
-// Flushes and waits until every byte has reached the file.
-bool SafeOutputFile::Drain() {
-    if (!Flush()) return false;
-    if (m_background && !m_writer.Wait()) m_failed = true;
     return !m_failed;
 }
 
@@ -98,7 +90,7 @@ bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
     if (m_failed || m_fd < 0) return false;
     if (bytes.size() >= m_buffer.size()) {
         // Too large for the buffer: written straight from the caller's bytes, after the rest.
-        if (!Drain()) return false;
+        if (!Flush()) return false;
         if (!WriteFully(m_fd, bytes.data(), bytes.size())) m_failed = true;
         return !m_failed;
     }
@@ -110,8 +102,7 @@ bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
 
 bool SafeOutputFile::Commit() {
     if (m_fd < 0) return false;
-    bool ok = Drain();
-    if (!m_writer.Finish()) ok = false;
+    bool ok = Flush();
     if (::close(m_fd) != 0) ok = false;
     m_fd = -1;
     if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
@@ -123,7 +114,6 @@ bool SafeOutputFile::Commit() {
 }
 
 void SafeOutputFile::Abandon() {
-    m_writer.Finish();  // no write may still be under way when the file is closed
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/backgroundwriter.h"
 #include "textio/lineend.h"
 
 namespace ft {
@@ -26,8 +25,7 @@ public:
     bool Open(const std::string& target);
 
     // Buffered writes. After the first failure every call returns false and nothing more is
-    // written; the failure shows again at Commit. With background writes a failure may show
-    // only some calls after the one whose bytes could not be written.
+    // written; the failure shows again at Commit. Inline: the merge writes every record here.
     bool Write(std::string_view bytes) {
         if (m_fd >= 0 && !m_failed && bytes.size() <= m_buffer.size() - m_used) {
             std::memcpy(m_buffer.data() + m_used, bytes.data(), bytes.size());
@@ -45,10 +43,6 @@ public:
         return Write(record);
     }
 
-    // From the next Open on, each full buffer is written by a thread of its own while the
-    // next one is filled.
-    void WriteInBackground() { m_background = true; }
-
     // Flushes, closes and renames over the target. False if anything failed on the way, in
     // which case the target is as it was.
     bool Commit();
@@ -62,18 +56,14 @@ public:
 private:
     bool WriteThroughFlush(std::string_view bytes);
     bool Flush();
-    bool Drain();
 
     LineEnd m_lineEnd;
     int m_fd = -1;
     bool m_failed = false;
     std::string m_target;
     std::string m_tempPath;
-    std::vector<char> m_buffer;  // being filled
+    std::vector<char> m_buffer;
     size_t m_used = 0;
-    bool m_background = false;
-    std::vector<char> m_written;  // being written by m_writer
-    BackgroundWriter m_writer;
 };
 
 }  // namespace ft

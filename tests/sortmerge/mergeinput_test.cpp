@@ -41,7 +41,8 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcome) {
     ASSERT_EQ(keys.ParseKeyPositions(""), 0);
     MergeInput input;
     ASSERT_TRUE(input.Open(path));
-    input.Start(keys);
+    MergeReadAhead ahead;
+    ahead.Start(keys, {&input});
     std::vector<int> outcomes;
     std::string_view line;
     std::string_view previous;
@@ -71,7 +72,7 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcome) {
     EXPECT_GT(outcomes[outcomes.size() - 1], 0);
 }
 
-// The merge may stop early (an order error, a failed write): closing while the thread waits
+// The merge may stop early (an order error, a failed write): stopping while the thread waits
 // for room, or leaving that to the destructor, ends the thread.
 TEST(MergeInputTest, ClosesWhileReadingAhead) {
     test::TempDir dir;
@@ -79,14 +80,17 @@ TEST(MergeInputTest, ClosesWhileReadingAhead) {
     test::WriteBytes(path, ManyLines(600000));  // more blocks than are ever in flight
     KeySet keys;
     for (int run = 0; run < 2; ++run) {
-        MergeInput input;
-        ASSERT_TRUE(input.Open(path));
-        input.Start(keys);
+        MergeInput a;
+        MergeInput b;
+        ASSERT_TRUE(a.Open(path));
+        ASSERT_TRUE(b.Open(path));
+        MergeReadAhead ahead;  // declared after the inputs, as in the merge
+        ahead.Start(keys, {&a, &b});
         std::string_view line;
         int outcome = 0;
-        ASSERT_TRUE(input.Next(line, outcome));
+        ASSERT_TRUE(b.Next(line, outcome));
         EXPECT_EQ(line, "regel 1000000\n");
-        if (run == 0) input.Close();
+        if (run == 0) ahead.Stop();
     }
 }
 
