@@ -78,19 +78,13 @@ int KeySet::ParseKeyPositions(std::string_view text) {
     return 0;
 }
 
-int KeySet::CompareRecords(std::string_view a, std::string_view b) const {
+// The key fields one by one; the whole record as the key is handled inline.
+int KeySet::CompareFields(std::string_view a, std::string_view b) const {
     const int sign = m_nSortOrder == kAscending ? 1 : -1;
     const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
     const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
     const size_t la = a.size();
     const size_t lb = b.size();
-    if (m_nKeyCount == 1 && m_nKeyStart[0] == 0 && m_nKeyEnd[0] == INT64_MAX) {
-        // The whole record is the key (the empty key text): plain byte order, the shorter of
-        // two records that agree up to its end first.
-        const int byBytes = std::memcmp(pa, pb, std::min(la, lb));
-        if (byBytes != 0) return byBytes < 0 ? -sign : sign;
-        return la == lb ? 0 : (la < lb ? -sign : sign);
-    }
     for (int i = 0; i < m_nKeyCount; ++i) {
         const size_t start = static_cast<size_t>(m_nKeyStart[i]);
         const bool aEnded = start >= la;

@@ -2,7 +2,9 @@
 // ("vanaf, aantal, vanaf, aantal ..."), and the comparison of two records under them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ft {
@@ -19,12 +21,27 @@ public:
 
     // Negative when a comes before b in the current order, 0 when they are equal on every
     // key field, positive when a comes after b. Records are byte strings of any length.
-    int CompareRecords(std::string_view a, std::string_view b) const;
+    // Inline for the whole record as the key (the empty key text): the merge compares every
+    // record twice.
+    int CompareRecords(std::string_view a, std::string_view b) const {
+        if (m_nKeyCount == 1 && m_nKeyStart[0] == 0 && m_nKeyEnd[0] == INT64_MAX) return CompareWhole(a, b);
+        return CompareFields(a, b);
+    }
 
     int m_nKeyCount = 1;
     std::int32_t m_nKeyStart[kMaxKeys] = {0};
     std::int64_t m_nKeyEnd[kMaxKeys] = {INT64_MAX};  // exclusive
     int m_nSortOrder = kAscending;  // 1 ascending, any other value descending
+
+private:
+    // Plain byte order, the shorter of two records that agree up to its end first.
+    int CompareWhole(std::string_view a, std::string_view b) const {
+        const int sign = m_nSortOrder == kAscending ? 1 : -1;
+        const int byBytes = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+        if (byBytes != 0) return byBytes < 0 ? -sign : sign;
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -sign : sign);
+    }
+    int CompareFields(std::string_view a, std::string_view b) const;
 };
 
 }  // namespace ft

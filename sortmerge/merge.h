@@ -1,7 +1,8 @@
-// The merge of two sorted files A and B into C under one of five merge codes. Each input is
-// read ahead on a thread of its own and checked to be in order on the key fields there; the
-// merge reports an order error when it reaches the record, so C holds exactly what was merged
-// before it. Only a few blocks of each input are held, whatever the sizes of the files.
+// The merge of two sorted files A and B into C under one of five merge codes. Both inputs are
+// read ahead on one thread beside the merge and checked to be in order on the key fields
+// there; the merge reports an order error when it reaches the record, so C holds exactly what
+// was merged before it. Only a few blocks of each input are held, whatever the sizes of the
+// files.
 // C is written through a safe output file, so a write that fails leaves the old C as it was.
 #pragma once
 

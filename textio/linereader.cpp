@@ -56,22 +56,31 @@ bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
     return true;
 }
 
+namespace {
+
+// The line from `start` up to the newline at `newline`; in text mode a CR before the newline
+// becomes the newline and the line ends there.
+std::string_view LineAt(char* base, size_t start, size_t newline, TextMode mode) {
+    if (mode == TextMode::Text && newline > start && base[newline - 1] == '\r') {
+        base[newline - 1] = '\n';
+        return std::string_view(base + start, newline - start);
+    }
+    return std::string_view(base + start, newline + 1 - start);
+}
+
+}  // namespace
+
 // Takes the line from m_begin up to the newline at `newline` out of the buffer.
 std::string_view LineReader::TakeLineEndingAt(size_t newline) {
     char* base = m_buffer.data();
     const size_t start = m_begin;
     m_begin = newline + 1;
     m_consumed += m_begin - start;
-    const bool crlf = newline > start && base[newline - 1] == '\r';
     if (!m_sawLineEnd) {
         m_sawLineEnd = true;
-        m_firstLineEnd = crlf ? LineEnd::CRLF : LineEnd::LF;
+        m_firstLineEnd = newline > start && base[newline - 1] == '\r' ? LineEnd::CRLF : LineEnd::LF;
     }
-    if (crlf && m_mode == TextMode::Text) {
-        base[newline - 1] = '\n';
-        return std::string_view(base + start, newline - start);
-    }
-    return std::string_view(base + start, newline + 1 - start);
+    return LineAt(base, start, newline, m_mode);
 }
 
 bool LineReader::ReadLine(std::string_view& line) {
@@ -95,11 +104,20 @@ bool LineReader::ReadBlock(LineBlock& block, size_t maxLines) {
     std::string_view line;
     if (!ReadLine(line)) return false;
     block.lines.push_back(line);
-    ForEachNewline(m_buffer.data(), m_begin, m_end, [&](size_t newline) {
-        if (block.lines.size() == maxLines) return false;
-        block.lines.push_back(TakeLineEndingAt(newline));
+    // The rest of the buffer's whole lines, with the reader's state kept in locals (the first
+    // line has settled the first line end, if there is any newline to come).
+    char* const base = m_buffer.data();
+    const TextMode mode = m_mode;
+    std::vector<std::string_view>& lines = block.lines;
+    size_t begin = m_begin;
+    ForEachNewline(base, begin, m_end, [&](size_t newline) {
+        if (lines.size() == maxLines) return false;
+        lines.push_back(LineAt(base, begin, newline, mode));
+        begin = newline + 1;
         return true;
     });
+    m_consumed += begin - m_begin;
+    m_begin = begin;
     block.offset = m_consumed - m_begin;
     block.end = m_consumed;
     block.firstLineEnd = m_firstLineEnd;
