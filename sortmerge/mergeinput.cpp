@@ -9,7 +9,7 @@ constexpr int kBatches = 12;
 
 // At most this many lines per block, so that a file of very short lines does not make the
 // line tables large.
-constexpr size_t kMaxLines = 1 << 15;
+constexpr size_t kMaxLines = 1 << 14;
 
 signed char Sign(int outcome) { return static_cast<signed char>((outcome > 0) - (outcome < 0)); }
 

@@ -24,7 +24,8 @@ bool LineReader::Open(const std::string& path) {
 }
 
 // Moves the unread tail to the front, grows the buffer if the tail fills it, and reads one
-// more block. False when nothing more can be read.
+// more block (at most a block, so that a buffer handed over by ReadBlock with a long unread
+// tail does not make the next buffer larger and larger). False when nothing more can be read.
 bool LineReader::Refill() {
     if (m_eof || m_failed || !m_file.IsOpen()) return false;
     const size_t tail = m_end - m_begin;
@@ -34,7 +35,8 @@ bool LineReader::Refill() {
         m_end = tail;
     }
     if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);
-    const std::int64_t got = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    const size_t room = std::min(m_buffer.size() - m_end, kBlockSize);
+    const std::int64_t got = m_file.Read(m_buffer.data() + m_end, room);
     if (got < 0) {
         m_failed = true;
         return false;

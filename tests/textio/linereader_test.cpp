@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -111,7 +112,9 @@ TEST(LineReaderBlockTest, BlocksHoldTheSameLinesAsReadLine) {
         ASSERT_GE(block.lines.size(), 1u);
         ASSERT_LE(block.lines.size(), kMaxLines);
         EXPECT_EQ(block.firstLineEnd, LineEnd::CRLF);
-        if (before != nullptr) EXPECT_EQ(before->lines.back(), lastBefore) << "reading on spoilt the block before";
+        if (before != nullptr) {
+            EXPECT_EQ(before->lines.back(), lastBefore) << "reading on spoilt the block before";
+        }
         for (size_t i = 0; i < block.lines.size(); ++i) lines.emplace_back(block.lines[i], block.PositionAfter(i));
         before = &block;
         lastBefore = block.lines.back();
@@ -120,6 +123,25 @@ TEST(LineReaderBlockTest, BlocksHoldTheSameLinesAsReadLine) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(expected.back().first, "end");
     EXPECT_EQ(expected.back().second, bytes.size());
+}
+
+// When the line limit ends a block early, the unread lines move on to the next block's
+// storage; that must not make the storage grow with the size of the file.
+TEST(LineReaderBlockTest, StorageStaysBoundedWhenTheLineLimitEndsABlock) {
+    test::TempDir dir;
+    const std::string path = dir.File("short.txt");
+    test::WriteBytes(path, std::string(16 * 1024 * 1024, '\n'));
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    LineBlock blocks[2];
+    size_t lines = 0;
+    size_t largest = 0;
+    for (int turn = 0; reader.ReadBlock(blocks[turn % 2], 1000); ++turn) {
+        lines += blocks[turn % 2].lines.size();
+        largest = std::max(largest, blocks[turn % 2].bytes.size());
+    }
+    EXPECT_EQ(lines, 16u * 1024 * 1024);
+    EXPECT_LE(largest, 1024u * 1024);
 }
 
 TEST(LineReaderOpenTest, RefusesMissingFilesAndFolders) {
