@@ -14,5 +14,6 @@ using CommandRunner = std::function<int()>;
 using CommandFactory = CommandRunner (*)(CLI::App& app);
 
 CommandRunner AddSortCommand(CLI::App& app);
+CommandRunner AddPreviewCommand(CLI::App& app);
 
 }  // namespace ft
