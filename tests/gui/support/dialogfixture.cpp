@@ -1,6 +1,8 @@
 #include "support/dialogfixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTest>
 
 #include "app/textconvert.h"
@@ -26,7 +28,13 @@ void DialogFixture::TypeInto(int id, const QString& text) {
 
 void DialogFixture::PressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 
-void DialogFixture::Click(int id) { QTest::mouseClick(dlg->Control(id), Qt::LeftButton); }
+// Check boxes and radio buttons are clicked on their mark, which lies at their left.
+void DialogFixture::Click(int id) {
+    QWidget* control = dlg->Control(id);
+    const bool mark = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+    const QPoint at = mark ? QPoint(control->height() / 2, control->height() / 2) : control->rect().center();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+}
 
 QStringList DialogFixture::Report() const {
     QStringList lines;
