@@ -11,6 +11,7 @@
 
 #include "app/controltemplate.h"
 #include "app/digitsonly.h"
+#include "app/templategroupbox.h"
 
 namespace ft {
 
@@ -58,7 +59,7 @@ QWidget* CreateLabel(const QString& caption, QWidget* parent) {
 }
 
 QWidget* CreateGroupBox(const QString& caption, QWidget* parent) {
-    auto* box = new QGroupBox(caption, parent);
+    auto* box = new TemplateGroupBox(caption, parent);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
 }

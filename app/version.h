@@ -13,6 +13,6 @@ constexpr char kApplicationTitle[] = "filetools";
 constexpr char kDialogCaption[] = "Bestanden sorteren, splitsen, samenvoegen";
 
 // The version label in the dialog's lower right corner; it wraps over several lines.
-constexpr char kVersionLabel[] = "Versie 1.0i\nDoor het filetools-team, 2026";
+constexpr char kVersionLabel[] = "Versie 1.0i\n\nAuteurs: het team van filetools";
 
 }  // namespace ft
