@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth hyperfine wdutch wamerican-huge
+  xvfb xauth hyperfine time wdutch wamerican-huge
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/format.h"
+#include "framework/parallel.h"
 #include "sortmerge/quicksort.h"
 
 namespace ft {
@@ -14,7 +15,16 @@ namespace ft {
 namespace {
 // Spare bytes after the block: a newline for a last line without one, and room for the word
 // loads of the comparison.
-constexpr size_t kSpare = 16;
+constexpr size_t kSpare = 32;
+
+// Blocks from this size on are laid out and written by all threads.
+constexpr size_t kPartedSize = 8 << 20;
+
+// A line from `line` to `newline` ends in CR LF, unless the newline is the one added to a
+// last line that had none.
+bool IsCrLf(const char* line, const char* newline, const char* appended) {
+    return newline > line && newline[-1] == '\r' && newline != appended;
+}
 }  // namespace
 
 FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
@@ -52,47 +62,58 @@ int FileSorter::SortFile(const std::string& input, const std::string& output, st
 // record ends in a single newline: a CR LF pair becomes its CR turned into the newline (the LF
 // after it then belongs to no record), and a last line without a newline gets one.
 std::int64_t FileSorter::LoadRecords(InputFile& input) {
-    if (!input.ReadAll(m_pRecords, kSpare)) {
+    if (!input.ReadAll(m_pRecords, kSpare, m_threads) || m_pRecords.size == 0) {
         Release();
         return 0;
     }
     char* block = m_pRecords.data.get();
     size_t size = m_pRecords.size;
-    if (size == 0) {
-        Release();
-        return 0;
-    }
     const char* appended = nullptr;
     if (block[size - 1] != '\n') {
         appended = block + size;
         block[size++] = '\n';
     }
     std::memset(block + size, '\n', kSpare - 1);
+    const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', size));
+    m_lineEnd = IsCrLf(block, firstNewline, appended) ? LineEnd::CRLF : LineEnd::LF;
 
-    const std::int64_t count = std::count(block, block + size, '\n');
+    // The block is cut into parts at line starts; each part is counted and laid out by a thread.
+    const int parts = size >= kPartedSize ? m_threads : 1;
+    std::vector<char*> cuts(static_cast<size_t>(parts) + 1, block + size);
+    cuts[0] = block;
+    for (int p = 1; p < parts; ++p) {
+        char* middle = block + size * static_cast<size_t>(p) / static_cast<size_t>(parts);
+        cuts[p] = static_cast<char*>(std::memchr(middle, '\n', static_cast<size_t>(block + size - middle))) + 1;
+    }
+    std::vector<std::int64_t> firstIndex(static_cast<size_t>(parts) + 1, 0);
+    RunParts(parts, [&](int p) { firstIndex[p + 1] = std::count(cuts[p], cuts[p + 1], '\n'); });
+    for (int p = 0; p < parts; ++p) firstIndex[p + 1] += firstIndex[p];
+    const std::int64_t count = firstIndex[parts];
+
     m_pOffsets.reset(new (std::nothrow) SortEntry[static_cast<size_t>(count)]);
     if (!m_pOffsets) {
         Release();
         return 0;
     }
     m_sortKey = std::make_unique<SortKey>(m_keys, block, block + size + kSpare - 1);
+    RunParts(parts, [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]); });
+    return count;
+}
 
-    const char* const end = block + size;
-    char* line = block;
-    for (std::int64_t index = 0; index < count; ++index) {
+void FileSorter::LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const {
+    char* const block = m_pRecords.data.get();
+    while (line < end) {
         char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-        const bool crlf = newline > line && newline[-1] == '\r' && newline != appended;
-        if (index == 0) m_lineEnd = crlf ? LineEnd::CRLF : LineEnd::LF;
         char* recordEnd = newline + 1;
-        if (crlf) {
+        if (IsCrLf(line, newline, appended)) {
             newline[-1] = '\n';
             recordEnd = newline;
         }
-        m_pOffsets[index].offset = static_cast<std::uint64_t>(line - block);
-        m_pOffsets[index].prefix = m_sortKey->Prefix(line, static_cast<size_t>(recordEnd - line));
+        entry->offset = static_cast<std::uint64_t>(line - block);
+        m_sortKey->SetPrefix(*entry, line, static_cast<size_t>(recordEnd - line));
+        ++entry;
         line = newline + 1;
     }
-    return count;
 }
 
 void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
@@ -100,29 +121,54 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
     sorter.QuickSort(lo, hi, m_threads);
 }
 
-bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
-    std::vector<std::string> shown;
+// Whether record k is left out: it equals record k - 1, its predecessor in sorted order, on
+// the keys or (failing that) as a whole, as the options say.
+bool FileSorter::IsLeftOut(std::int64_t k) const {
+    if (k == 0) return false;
+    const SortEntry* entries = m_pOffsets.get();
+    if (m_options.m_bSkipEqualKeys && m_sortKey->Compare(entries[k], entries[k - 1]) == 0) return true;
+    return m_options.m_bSkipEqualRecords && m_sortKey->IdenticalRecords(entries[k].offset, entries[k - 1].offset);
+}
+
+// Gathers records from..to-1 into the chunk's text, in their output form.
+void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const {
     const SortEntry* entries = m_pOffsets.get();
     const char* block = m_pRecords.data.get();
     constexpr std::int64_t kAhead = 16;
-    for (std::int64_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) __builtin_prefetch(block + entries[k + kAhead].offset);
-        bool leftOut = false;
-        if (k > 0) {
-            if (m_options.m_bSkipEqualKeys) leftOut = m_sortKey->Compare(entries[k], entries[k - 1]) == 0;
-            if (!leftOut && m_options.m_bSkipEqualRecords) {
-                leftOut = m_sortKey->IdenticalRecords(entries[k].offset, entries[k - 1].offset);
-            }
-        }
+    chunk.text.clear();
+    chunk.shown.clear();
+    chunk.leftOut = 0;
+    for (std::int64_t k = from; k < to; ++k) {
+        if (k + kAhead < to) __builtin_prefetch(block + entries[k + kAhead].offset);
         const std::string_view record = m_sortKey->Record(entries[k].offset);
-        if (leftOut) {
-            ++m_nEqualCount;
-            if (m_options.m_bShowEqual) shown.push_back(TrimmedRight(record));
-        } else if (!output.WriteRecord(record)) {
-            break;
+        if (!IsLeftOut(k)) {
+            AppendRecord(chunk.text, record, m_lineEnd);
+        } else {
+            ++chunk.leftOut;
+            if (m_options.m_bShowEqual) chunk.shown.push_back(TrimmedRight(record));
         }
     }
-    if (!output.Commit()) return false;
+}
+
+// The records are gathered in chunks, one per thread at a time, and written in order.
+bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
+    const int threads = m_pRecords.size >= kPartedSize ? m_threads : 1;
+    constexpr std::int64_t kChunkRecords = 1 << 16;
+    std::vector<OutputChunk> chunks(static_cast<size_t>(threads));
+    std::vector<std::string> shown;
+    bool ok = true;
+    for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * threads) {
+        RunParts(threads, [&](int t) {
+            const std::int64_t begin = std::min(n, from + t * kChunkRecords);
+            GatherChunk(begin, std::min(n, begin + kChunkRecords), chunks[t]);
+        });
+        for (OutputChunk& chunk : chunks) {
+            ok = ok && output.Write(chunk.text);
+            m_nEqualCount += chunk.leftOut;
+            for (std::string& line : chunk.shown) shown.push_back(std::move(line));
+        }
+    }
+    if (!ok || !output.Commit()) return false;
     m_ops.report.ResetContent();
     for (const std::string& line : shown) m_ops.report.AddString(line);
     return true;

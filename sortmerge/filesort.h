@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/operations.h"
 #include "sortmerge/keyset.h"
@@ -38,8 +39,18 @@ public:
 
 private:
     std::int64_t LoadRecords(InputFile& input);
+    void LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const;
     void QuickSort(std::int64_t lo, std::int64_t hi);
     bool WriteRecords(SafeOutputFile& output, std::int64_t n);
+
+    // A run of records in their output form, with what was left out of it.
+    struct OutputChunk {
+        std::string text;
+        std::vector<std::string> shown;
+        std::int64_t leftOut = 0;
+    };
+    bool IsLeftOut(std::int64_t k) const;
+    void GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const;
 
     Operations m_ops;
     SortOptions m_options;

@@ -56,9 +56,10 @@ private:
     std::atomic<int> m_idleHint{0};
 };
 
-QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress)
-    : m_key(key), m_entries(entries), m_count(count), m_progress(progress) {
-    m_maxDepth = 64 + 4 * static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count)));
+QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
+                         int maxLevel)
+    : m_key(key), m_entries(entries), m_count(count), m_progress(progress), m_maxDepth(maxLevel) {
+    if (m_maxDepth < 0) m_maxDepth = 64 + 4 * static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count)));
 }
 
 void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {

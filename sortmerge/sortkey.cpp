@@ -8,8 +8,6 @@ namespace ft {
 
 namespace {
 
-constexpr std::int64_t kPrefixBytes = 7;
-
 std::uint64_t Load8(const char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
@@ -54,7 +52,7 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
     m_fieldLength = std::max<std::int64_t>(0, keys.m_nKeyEnd[0] - start);
     m_wholeRecordKey = keys.m_nKeyCount == 1 && start == 0 && keys.m_nKeyEnd[0] == INT64_MAX;
     const bool single = keys.m_nKeyCount == 1;
-    const std::int64_t window = std::min(m_fieldLength, kPrefixBytes);
+    const std::int64_t window = std::min<std::int64_t>(m_fieldLength, kPrefixBytes);
     // Equal prefixes decide the comparison when both records end before the field, when both
     // end at the same byte inside it, or when the field lies wholly in the prefix and it is the
     // only one.
@@ -66,16 +64,20 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
     }
 }
 
-std::uint64_t SortKey::Prefix(const char* record, size_t length) const {
+void SortKey::SetPrefix(SortEntry& entry, const char* record, size_t length) const {
+    entry.high = 0;
+    entry.low = 0;
     const size_t start = static_cast<size_t>(m_keys.m_nKeyStart[0]);
-    if (start >= length) return 0;
-    const size_t have = std::min<std::uint64_t>({length - start, static_cast<std::uint64_t>(m_fieldLength),
-                                                  static_cast<std::uint64_t>(kPrefixBytes)});
-    std::uint64_t prefix = 0;
-    for (size_t k = 0; k < have; ++k) {
-        prefix |= static_cast<std::uint64_t>(static_cast<unsigned char>(record[start + k])) << (56 - 8 * k);
+    if (start >= length) return;
+    const size_t have = static_cast<size_t>(std::min<std::uint64_t>(
+        {length - start, static_cast<std::uint64_t>(m_fieldLength), static_cast<std::uint64_t>(kPrefixBytes)}));
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, record + start, have);
+    bytes[15] = static_cast<unsigned char>(have + 1);
+    for (int k = 0; k < 8; ++k) {
+        entry.high = (entry.high << 8) | bytes[k];
+        entry.low = (entry.low << 8) | bytes[8 + k];
     }
-    return prefix | (have + 1);
 }
 
 std::string_view SortKey::Record(std::uint64_t offset) const {

@@ -14,8 +14,11 @@
 
 namespace ft {
 
+// The first 15 bytes of the record's first key field, as two words that compare as unsigned
+// numbers in the order of the bytes, and where the record lies in the block.
 struct SortEntry {
-    std::uint64_t prefix;
+    std::uint64_t high;  // bytes 0..7
+    std::uint64_t low;   // bytes 8..14, then the count byte
     std::uint64_t offset;
 };
 
@@ -24,13 +27,17 @@ public:
     // `block` holds the records; at least 8 readable bytes must follow the last one.
     SortKey(const KeySet& keys, const char* block, const char* blockEnd);
 
-    // The prefix: up to 7 bytes of the first field (zero-padded) and in the low byte how many
-    // of them the record has, plus one; 0 when the record ends before the field.
-    std::uint64_t Prefix(const char* record, size_t length) const;
+    static constexpr int kPrefixBytes = 15;
+
+    // Sets the entry's prefix: up to 15 bytes of the first field (zero-padded), and in the
+    // last byte how many of them the record has, plus one; all zero when the record ends
+    // before the field.
+    void SetPrefix(SortEntry& entry, const char* record, size_t length) const;
 
     int Compare(const SortEntry& a, const SortEntry& b) const {
-        if (a.prefix != b.prefix) return (a.prefix < b.prefix) ? -m_sign : m_sign;
-        if (m_exactTie[a.prefix & 0xFF]) return 0;
+        if (a.high != b.high) return (a.high < b.high) ? -m_sign : m_sign;
+        if (a.low != b.low) return (a.low < b.low) ? -m_sign : m_sign;
+        if (m_exactTie[a.low & 0xFF]) return 0;
         return CompareRecordsAt(a.offset, b.offset);
     }
 

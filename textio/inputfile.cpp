@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <new>
+
+#include "framework/parallel.h"
 
 namespace ft {
 
@@ -43,11 +46,37 @@ std::int64_t InputFile::Read(char* buffer, size_t size) {
     }
 }
 
-bool InputFile::ReadAll(FileBytes& bytes, size_t spare) {
+// Reads the first `size` bytes of the file with one positioned read per thread, each into its
+// own part of the buffer, and leaves the file position behind them.
+bool InputFile::ReadInParts(char* buffer, size_t size, int threads) {
+    if (::lseek(m_fd, 0, SEEK_CUR) != 0) return true;  // not at the start: read in sequence
+    std::atomic<bool> ok{true};
+    RunParts(threads, [&](int part) {
+        size_t at = size * static_cast<size_t>(part) / static_cast<size_t>(threads);
+        const size_t end = size * static_cast<size_t>(part + 1) / static_cast<size_t>(threads);
+        while (at < end) {
+            const ssize_t got = ::pread(m_fd, buffer + at, end - at, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = false;
+                return;
+            }
+            at += static_cast<size_t>(got);
+        }
+    });
+    return ok && ::lseek(m_fd, static_cast<off_t>(size), SEEK_SET) == static_cast<off_t>(size);
+}
+
+bool InputFile::ReadAll(FileBytes& bytes, size_t spare, int threads) {
     size_t capacity = static_cast<size_t>(m_length) + spare + 1;
     size_t size = 0;
     std::unique_ptr<char[]> data(new (std::nothrow) char[capacity]);
     if (!data) return false;
+    constexpr std::uint64_t kPartedRead = 16 << 20;
+    if (threads > 1 && m_length >= kPartedRead) {
+        if (!ReadInParts(data.get(), static_cast<size_t>(m_length), threads)) return false;
+        if (::lseek(m_fd, 0, SEEK_CUR) == static_cast<off_t>(m_length)) size = static_cast<size_t>(m_length);
+    }
     for (;;) {
         if (capacity - size <= spare) {
             // The file grew, or it is a pipe: double the block.

@@ -35,10 +35,13 @@ public:
     std::int64_t Read(char* buffer, size_t size);
 
     // Reads everything from the current position into `bytes`, leaving `spare` bytes free
-    // after the content. False on a read error or when memory cannot be had.
-    bool ReadAll(FileBytes& bytes, size_t spare);
+    // after the content, with up to `threads` threads for a large file. False on a read error
+    // or when memory cannot be had.
+    bool ReadAll(FileBytes& bytes, size_t spare, int threads = 1);
 
 private:
+    bool ReadInParts(char* buffer, size_t size, int threads);
+
     int m_fd = -1;
     std::uint64_t m_length = 0;
 };

@@ -213,8 +213,9 @@ TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
     std::vector<std::string> records;
     for (int i = 0; i < 200000; ++i) {
         std::string record;
-        const int length = static_cast<int>(random() % 12);
-        for (int k = 0; k < length; ++k) record += "aab\xE9\t \x01z"[random() % 8];
+        // Mostly two letters, so that long runs of records share more than the cached prefix.
+        const int length = static_cast<int>(random() % 24);
+        for (int k = 0; k < length; ++k) record += "ababababab\xE9\t \x01z"[random() % 15];
         records.push_back(record + "\n");
     }
     std::string text;
@@ -238,6 +239,39 @@ TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
         ASSERT_EQ(sorter.SortFile(in, dir.File("out"), GetParam().keys), kSortDone);
         EXPECT_EQ(test::ReadBytes(dir.File("out")), expectedText) << "threads " << threads;
     }
+}
+
+// A large file is read, laid out, sorted and written by several threads; the output, the
+// left-out listing and the counts are those of one thread.
+TEST(SortThreadsTest, LargeFileGivesTheSameResultWithAnyThreadCount) {
+    std::mt19937 random(11);
+    std::string text;
+    while (text.size() < (12u << 20)) {
+        const int length = static_cast<int>(random() % 20);
+        for (int k = 0; k < length; ++k) text += "abcab\t"[random() % 6];
+        text += "\r\n";
+    }
+    text += "zonder einde";
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, text);
+    std::string outputs[2];
+    std::vector<std::string> reports[2];
+    std::int64_t equal[2] = {};
+    for (int threads : {1, 2}) {
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, Opts(true, true, true));
+        sorter.SetThreads(threads);
+        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), "2,3"), kSortDone);
+        outputs[threads - 1] = test::ReadBytes(dir.File("out"));
+        reports[threads - 1] = rec.report.lines;
+        equal[threads - 1] = sorter.m_nEqualCount;
+    }
+    EXPECT_TRUE(outputs[0] == outputs[1]);
+    EXPECT_TRUE(reports[0] == reports[1]);
+    EXPECT_EQ(equal[0], equal[1]);
+    EXPECT_EQ(static_cast<std::int64_t>(reports[0].size()), equal[0]);
+    EXPECT_NE(outputs[0].find("zonder einde\r\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SortOrderTest,

@@ -1,0 +1,96 @@
+// End-to-end runs of `filetools sort` as a user types them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+using test::RunCommand;
+using test::ShellQuote;
+
+std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
+
+TEST(SortCommandTest, SortsWithDefaultsAndReportsStatusOnStandardError) {
+    test::TempDir dir;
+    const std::string in = dir.File("woorden.txt");
+    test::WriteBytes(in, "peer\nappel\npeer\n");
+    const auto result = RunCommand(Exe() + " sort " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 3 -> 2\n");
+    EXPECT_EQ(test::ReadBytes(in), "appel\npeer\n");
+}
+
+TEST(SortCommandTest, OptionsMapOntoTheDialogSettings) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    const std::string out = dir.File("uit.txt");
+    test::WriteBytes(in, "b1  \na2\nb1  \na1\n");
+    auto result = RunCommand(Exe() + " sort -r --show-equal -o " + ShellQuote(out) + " " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(test::ReadBytes(out), "b1  \na2\na1\n");
+    EXPECT_EQ(result.out, "b1\n");
+
+    result = RunCommand(Exe() + " sort --keep-equal -u -k 1,1 -o " + ShellQuote(out) + " " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 4 -> 2\n");
+
+    result = RunCommand(Exe() + " sort --keep-equal -o " + ShellQuote(out) + " " + ShellQuote(in));
+    EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 4 -> 4\n");
+}
+
+TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, "a\n");
+    const std::string empty = dir.File("leeg.txt");
+    test::WriteBytes(empty, "");
+    struct Case {
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {ShellQuote(dir.File("missing")), "Invoerbestand is er niet\n"},
+        {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\n"},
+        {ShellQuote(empty), "Onvoldoende geheugen\n"},
+        {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
+         "Uitvoerbestand kan niet geschreven worden\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunCommand(Exe() + " sort " + c.args);
+        EXPECT_EQ(result.status, 1) << c.args;
+        EXPECT_EQ(result.err, c.err) << c.args;
+        EXPECT_EQ(result.out, "") << c.args;
+    }
+}
+
+// A full disk while sorting a file over itself: the file keeps its old content and the
+// command fails. The file-size limit stands in for the full disk.
+TEST(SortCommandTest, FullDiskLosesNothing) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    std::string text;
+    for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
+    test::WriteBytes(in, text);
+    const auto result = RunCommand("trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort " + ShellQuote(in));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Uitvoerbestand kan niet geschreven worden\n");
+    EXPECT_EQ(test::ReadBytes(in), text);
+}
+
+TEST(SortCommandTest, UsageErrorsExitTwo) {
+    for (const char* args : {"sort", "sort --bogus x", "frobnicate"}) {
+        const auto result = RunCommand(Exe() + " " + args);
+        EXPECT_EQ(result.status, 2) << args;
+    }
+    const auto help = RunCommand(Exe() + " sort --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Aflopend sorteren"), std::string::npos);
+    const auto version = RunCommand(Exe() + " --version");
+    EXPECT_EQ(version.out, "1.0.0.1\n");
+}
+
+}  // namespace
+}  // namespace ft

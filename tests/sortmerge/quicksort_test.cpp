@@ -1,0 +1,64 @@
+#include "sortmerge/quicksort.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/recording.h"
+
+namespace ft {
+namespace {
+
+// Records laid out as the sort lays them: each ends in one newline, with spare bytes after.
+struct Block {
+    std::string bytes;
+    std::vector<SortEntry> entries;
+};
+
+Block MakeBlock(const KeySet& keys, int count, unsigned seed) {
+    std::mt19937 random(seed);
+    Block block;
+    std::vector<std::uint64_t> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets.push_back(block.bytes.size());
+        const int length = static_cast<int>(random() % 30);
+        for (int k = 0; k < length; ++k) block.bytes += "abc"[random() % 3];
+        block.bytes += '\n';
+    }
+    block.bytes.append(32, '\n');
+    SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());
+    for (std::uint64_t offset : offsets) {
+        SortEntry entry{};
+        entry.offset = offset;
+        const std::string_view record = key.Record(offset);
+        key.SetPrefix(entry, record.data(), record.size());
+        block.entries.push_back(entry);
+    }
+    return block;
+}
+
+// Whatever finishes a range, quicksort or the heapsort that takes over past the nesting limit,
+// the records end in the order of CompareRecords.
+TEST(QuickSorterTest, HeapsortPastTheNestingLimitStillSorts) {
+    for (const char* text : {"", "2,3", "3,1,1,2"}) {
+        KeySet keys;
+        ASSERT_EQ(keys.ParseKeyPositions(text), 0);
+        for (int maxLevel : {0, 3, -1}) {
+            Block block = MakeBlock(keys, 5000, 3);
+            SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());
+            RecordingProgressBar progress;
+            QuickSorter sorter(key, block.entries.data(), static_cast<std::int64_t>(block.entries.size()), &progress,
+                               maxLevel);
+            sorter.QuickSort(0, static_cast<std::int64_t>(block.entries.size()) - 1, 1);
+            for (size_t k = 1; k < block.entries.size(); ++k) {
+                ASSERT_LE(keys.CompareRecords(key.Record(block.entries[k - 1].offset), key.Record(block.entries[k].offset)), 0)
+                    << "keys '" << text << "' level " << maxLevel << " at " << k;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ft
