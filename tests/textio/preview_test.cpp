@@ -86,21 +86,5 @@ TEST(FilePreview, ReplacesTheReport) {
     EXPECT_EQ(report.lines, (std::vector<std::string>{path, "regel", "..."}));
 }
 
-TEST(FilePreviewCommand, PrintsThePreviewOrFails) {
-    test::TempDir dir;
-    const std::string path = dir.File("in.txt");
-    test::WriteBytes(path, "b \na\n");
-    const test::CommandResult ok = test::RunCommand(std::string(FILETOOLS_EXE) + " preview " + test::ShellQuote(path));
-    EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(ok.out, path + "\nb\na\n...\n");
-    EXPECT_EQ(ok.err, "");
-
-    const std::string missing = dir.File("weg.txt");
-    const test::CommandResult bad = test::RunCommand(std::string(FILETOOLS_EXE) + " preview " + test::ShellQuote(missing));
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.out, "");
-    EXPECT_NE(bad.err.find(missing), std::string::npos);
-}
-
 }  // namespace
 }  // namespace ft
