@@ -9,7 +9,7 @@
 namespace ft {
 
 CFileToolsApp::CFileToolsApp(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("filetools"));
+    setApplicationName(QString::fromUtf8(kApplicationTitle));
     setApplicationVersion(QString::fromUtf8(kApplicationVersion));
     setDesktopFileName(QStringLiteral("filetools"));
     setWindowIcon(ApplicationIcon());

@@ -12,7 +12,6 @@ class QtProgressBar : public ProgressBar {
 public:
     // Later calls do nothing, so the dialog may call it at every exchange.
     void Attach(QProgressBar* bar);
-    QProgressBar* Bar() const { return m_bar; }
 
     void SetPos(int pos) override;
 

@@ -13,7 +13,6 @@ public:
     // Shows the report in `view`. Later calls do nothing, so the dialog may call it at every
     // exchange.
     void Attach(QListView* view);
-    QListView* View() const { return m_view; }
     ReportModel& Model() { return m_model; }
 
     void ResetContent() override { m_model.Clear(); }

@@ -11,6 +11,7 @@ namespace ft::test {
 
 DialogFixture::DialogFixture() : dlg(std::make_unique<CFileToolsDlg>(services)) {
     dlg->show();
+    dlg->activateWindow();  // a display without a window manager activates nothing by itself
     m_ready = QTest::qWaitForWindowActive(dlg.get());
 }
 
