@@ -14,6 +14,7 @@ using CommandRunner = std::function<int()>;
 using CommandFactory = CommandRunner (*)(CLI::App& app);
 
 CommandRunner AddSortCommand(CLI::App& app);
+CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
 
 }  // namespace ft

@@ -13,6 +13,7 @@ namespace {
 // Every command of the command line; adding a command means adding its factory here.
 constexpr CommandFactory kCommands[] = {
     AddSortCommand,
+    AddMergeCommand,
     AddPreviewCommand,
 };
 

@@ -126,7 +126,7 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
 bool FileSorter::IsLeftOut(std::int64_t k) const {
     if (k == 0) return false;
     const SortEntry* entries = m_pOffsets.get();
-    if (m_options.m_bSkipEqualKeys && m_sortKey->Compare(entries[k], entries[k - 1]) == 0) return true;
+    if (m_options.m_bSkipEqualKeys && m_sortKey->EqualKeys(entries[k], entries[k - 1])) return true;
     return m_options.m_bSkipEqualRecords && m_sortKey->IdenticalRecords(entries[k].offset, entries[k - 1].offset);
 }
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#include "sortmerge/firstdifference.h"
 
 namespace ft {
 
@@ -81,6 +84,13 @@ int KeySet::CompareRecords(std::string_view a, std::string_view b) const {
     const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
     const size_t la = a.size();
     const size_t lb = b.size();
+    if (m_nKeyCount == 1 && m_nKeyStart[0] == 0 && m_nKeyEnd[0] == INT64_MAX) {
+        // The whole record is the key (the empty key text): plain byte order, the shorter of
+        // two records that agree up to its end first.
+        const int byBytes = std::memcmp(pa, pb, std::min(la, lb));
+        if (byBytes != 0) return byBytes < 0 ? -sign : sign;
+        return la == lb ? 0 : (la < lb ? -sign : sign);
+    }
     for (int i = 0; i < m_nKeyCount; ++i) {
         const size_t start = static_cast<size_t>(m_nKeyStart[i]);
         const bool aEnded = start >= la;
@@ -91,8 +101,7 @@ int KeySet::CompareRecords(std::string_view a, std::string_view b) const {
         const std::int64_t end = m_nKeyEnd[i];
         if (end <= static_cast<std::int64_t>(start)) continue;  // an empty field is equal
         const size_t limit = static_cast<size_t>(std::min<std::uint64_t>({static_cast<std::uint64_t>(end), la, lb}));
-        size_t j = start;
-        while (j < limit && pa[j] == pb[j]) ++j;
+        const size_t j = FirstDifference(pa, pb, start, limit);
         if (j < limit) return sign * (static_cast<int>(pa[j]) - static_cast<int>(pb[j]));
         if (j == static_cast<std::uint64_t>(end)) continue;  // the field is equal
         // At least one record ends at j inside the field.

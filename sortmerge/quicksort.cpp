@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/parallel.h"
+
 namespace ft {
 
 namespace {
@@ -58,13 +60,34 @@ private:
 
 QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
                          int maxLevel)
-    : m_key(key), m_entries(entries), m_count(count), m_progress(progress), m_maxDepth(maxLevel) {
-    if (m_maxDepth < 0) m_maxDepth = 64 + 4 * static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count)));
+    : m_key(key),
+      m_entries(entries),
+      m_count(count),
+      m_progress(progress),
+      m_maxLevel(maxLevel),
+      m_prefixesOnly(key.IsWholeRecordKey()) {
+    if (m_maxLevel < 0) m_maxLevel = 64 + 4 * static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count)));
 }
 
 void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     if (hi - lo < kShareSize * 4) threads = 1;
+    SortRanges(lo, hi, threads);
+    if (!m_prefixesOnly) return;
+    // Refine the runs in parts cut between runs, one part per thread.
+    std::vector<std::int64_t> cuts(static_cast<size_t>(threads) + 1, hi + 1);
+    cuts[0] = lo;
+    for (int t = 1; t < threads; ++t) {
+        std::int64_t cut = std::max(cuts[t - 1], lo + (hi - lo + 1) * t / threads);
+        while (cut <= hi && cut > lo && SortKey::SamePrefix(m_entries[cut], m_entries[cut - 1])) ++cut;
+        cuts[t] = cut;
+    }
+    RunParts(threads, [&](int t) {
+        if (cuts[t] < cuts[t + 1]) RefineRuns(cuts[t], cuts[t + 1] - 1);
+    });
+}
+
+void QuickSorter::SortRanges(std::int64_t lo, std::int64_t hi, int threads) {
     Shared shared(threads);
     shared.Give(Range{lo, hi, 0});
     std::vector<std::thread> helpers;
@@ -86,30 +109,44 @@ void QuickSorter::Work(Shared& shared, bool reportsProgress) {
             }
             const Range r = stack.back();
             stack.pop_back();
-            if (reportsProgress && m_progress != nullptr && r.hi - r.lo > 100) {
-                m_progress->SetPos(static_cast<int>(r.lo * 100 / m_count));
-            }
-            if (r.depth > m_maxDepth) {
-                HeapSort(r.lo, r.hi);
-                continue;
-            }
-            std::int64_t i = 0;
-            std::int64_t j = 0;
-            Partition(r.lo, r.hi, i, j);
-            // The left range is sorted first, so it goes on the stack last.
-            if (i < r.hi) stack.push_back(Range{i, r.hi, r.depth + 1});
-            if (r.lo < j) stack.push_back(Range{r.lo, j, r.depth + 1});
+            Step(r, stack, reportsProgress);
         }
     }
 }
 
-void QuickSorter::Partition(std::int64_t lo, std::int64_t hi, std::int64_t& i, std::int64_t& j) {
-    const SortEntry pivot = m_entries[lo + (hi - lo) / 2];
-    i = lo;
-    j = hi;
+// Sorts one range on this thread.
+void QuickSorter::SortRange(Range range, bool reportsProgress) {
+    std::vector<Range> stack{range};
+    while (!stack.empty()) {
+        const Range r = stack.back();
+        stack.pop_back();
+        Step(r, stack, reportsProgress);
+    }
+}
+
+// Partitions one range and puts its two parts on the stack, the left one on top.
+void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsProgress) {
+    if (reportsProgress && m_progress != nullptr && r.hi - r.lo > 100) {
+        m_progress->SetPos(static_cast<int>(r.lo * 100 / m_count));
+    }
+    if (r.level > m_maxLevel) {
+        HeapSort(r);
+        return;
+    }
+    std::int64_t i = 0;
+    std::int64_t j = 0;
+    Partition(r, i, j);
+    if (i < r.hi) stack.push_back(Range{i, r.hi, r.level + 1});
+    if (r.lo < j) stack.push_back(Range{r.lo, j, r.level + 1});
+}
+
+void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j) {
+    const SortEntry pivot = m_entries[range.lo + (range.hi - range.lo) / 2];
+    i = range.lo;
+    j = range.hi;
     do {
-        while (m_key.Compare(m_entries[i], pivot) < 0) ++i;
-        while (m_key.Compare(m_entries[j], pivot) > 0) --j;
+        while (Order(m_entries[i], pivot) < 0) ++i;
+        while (Order(m_entries[j], pivot) > 0) --j;
         if (i <= j) {
             std::swap(m_entries[i], m_entries[j]);
             ++i;
@@ -118,20 +155,47 @@ void QuickSorter::Partition(std::int64_t lo, std::int64_t hi, std::int64_t& i, s
     } while (i <= j);
 }
 
+// After a sort on the prefixes, entries with the same prefix stand together. A run of them
+// whose records go on past the prefix is given the next bytes and sorted again; runs inside it
+// are refined the same way, from a stack of (run, depth).
+void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
+    struct Run {
+        std::int64_t lo;
+        std::int64_t hi;
+        std::uint64_t depth;  // where the prefixes of the run's entries start in their records
+    };
+    std::vector<Run> runs{{lo, hi, 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (std::int64_t first = run.lo; first <= run.hi;) {
+            std::int64_t last = first;
+            while (last < run.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
+            if (last > first && m_key.CanDeepen(m_entries[first])) {
+                const std::uint64_t depth = run.depth + SortKey::kPrefixBytes;
+                for (std::int64_t k = first; k <= last; ++k) m_key.Deepen(m_entries[k], depth);
+                SortRange(Range{first, last, 0}, false);
+                runs.push_back(Run{first, last, depth});
+            }
+            first = last + 1;
+        }
+    }
+}
+
 void QuickSorter::SiftDown(SortEntry* base, std::int64_t root, std::int64_t size) {
     for (;;) {
         std::int64_t child = 2 * root + 1;
         if (child >= size) return;
-        if (child + 1 < size && m_key.Compare(base[child], base[child + 1]) < 0) ++child;
-        if (m_key.Compare(base[root], base[child]) >= 0) return;
+        if (child + 1 < size && Order(base[child], base[child + 1]) < 0) ++child;
+        if (Order(base[root], base[child]) >= 0) return;
         std::swap(base[root], base[child]);
         root = child;
     }
 }
 
-void QuickSorter::HeapSort(std::int64_t lo, std::int64_t hi) {
-    SortEntry* base = m_entries + lo;
-    const std::int64_t size = hi - lo + 1;
+void QuickSorter::HeapSort(const Range& range) {
+    SortEntry* base = m_entries + range.lo;
+    const std::int64_t size = range.hi - range.lo + 1;
     for (std::int64_t root = size / 2 - 1; root >= 0; --root) SiftDown(base, root, size);
     for (std::int64_t end = size - 1; end > 0; --end) {
         std::swap(base[0], base[end]);

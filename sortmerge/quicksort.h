@@ -4,9 +4,15 @@
 // in recursion; a range nested deeper than 64 + 4·log2(n) is finished with a heapsort, which no
 // ordinary file reaches. Independent ranges are shared between threads: each range is sorted
 // by the same steps whichever thread takes it, so the result does not depend on the threads.
+//
+// Under the whole-record key, records equal on the keys are the same bytes, and their order
+// among themselves cannot be seen. There the table is sorted on the cached prefixes alone, which
+// never reads a record; each run of entries whose prefixes are the same and go on is then given
+// the next bytes of its records as prefixes and sorted again, until the runs are settled.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/progressbar.h"
 #include "sortmerge/sortkey.h"
@@ -28,20 +34,28 @@ private:
     struct Range {
         std::int64_t lo;
         std::int64_t hi;
-        int depth;
+        int level;  // how deeply the range is nested
     };
     class Shared;
 
+    void SortRanges(std::int64_t lo, std::int64_t hi, int threads);
     void Work(Shared& shared, bool reportsProgress);
-    void Partition(std::int64_t lo, std::int64_t hi, std::int64_t& i, std::int64_t& j);
-    void HeapSort(std::int64_t lo, std::int64_t hi);
+    void SortRange(Range range, bool reportsProgress);
+    void Step(const Range& range, std::vector<Range>& stack, bool reportsProgress);
+    int Order(const SortEntry& a, const SortEntry& b) const {
+        return m_prefixesOnly ? m_key.ComparePrefixes(a, b) : m_key.Compare(a, b);
+    }
+    void Partition(const Range& range, std::int64_t& i, std::int64_t& j);
+    void HeapSort(const Range& range);
     void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);
+    void RefineRuns(std::int64_t lo, std::int64_t hi);
 
     const SortKey& m_key;
     SortEntry* m_entries;
     std::int64_t m_count;
     ProgressBar* m_progress;
-    int m_maxDepth;
+    int m_maxLevel;
+    bool m_prefixesOnly;
 };
 
 }  // namespace ft

@@ -65,15 +65,40 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
 }
 
 void SortKey::SetPrefix(SortEntry& entry, const char* record, size_t length) const {
-    entry.high = 0;
-    entry.low = 0;
-    const size_t start = static_cast<size_t>(m_keys.m_nKeyStart[0]);
-    if (start >= length) return;
+    SetPrefixFrom(entry, record, length, static_cast<size_t>(m_keys.m_nKeyStart[0]));
+}
+
+// The record has at least newDepth bytes, as its old prefix was full and went on; it ends there
+// when its last byte, the newline, stands just before.
+void SortKey::Deepen(SortEntry& entry, std::uint64_t newDepth) const {
+    const char* from = m_block + entry.offset + newDepth;
+    if (from[-1] == '\n') {
+        entry.high = 0;
+        entry.low = 0;
+        return;
+    }
+    const void* newline = std::memchr(from, '\n', kPrefixBytes);
+    const size_t have = newline ? static_cast<size_t>(static_cast<const char*>(newline) - from) + 1 : kPrefixBytes;
+    PackPrefix(entry, from, have);
+}
+
+void SortKey::SetPrefixFrom(SortEntry& entry, const char* record, size_t length, size_t start) const {
+    if (start >= length) {
+        entry.high = 0;
+        entry.low = 0;
+        return;
+    }
     const size_t have = static_cast<size_t>(std::min<std::uint64_t>(
         {length - start, static_cast<std::uint64_t>(m_fieldLength), static_cast<std::uint64_t>(kPrefixBytes)}));
+    PackPrefix(entry, record + start, have);
+}
+
+void SortKey::PackPrefix(SortEntry& entry, const char* bytesFrom, size_t have) {
     unsigned char bytes[16] = {};
-    std::memcpy(bytes, record + start, have);
+    std::memcpy(bytes, bytesFrom, have);
     bytes[15] = static_cast<unsigned char>(have + 1);
+    entry.high = 0;
+    entry.low = 0;
     for (int k = 0; k < 8; ++k) {
         entry.high = (entry.high << 8) | bytes[k];
         entry.low = (entry.low << 8) | bytes[8 + k];

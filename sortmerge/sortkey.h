@@ -35,10 +35,34 @@ public:
     void SetPrefix(SortEntry& entry, const char* record, size_t length) const;
 
     int Compare(const SortEntry& a, const SortEntry& b) const {
+        const int order = ComparePrefixes(a, b);
+        if (order != 0 || m_exactTie[a.low & 0xFF]) return order;
+        return CompareRecordsAt(a.offset, b.offset);
+    }
+
+    // The order of the prefixes alone; 0 where they are the same.
+    int ComparePrefixes(const SortEntry& a, const SortEntry& b) const {
         if (a.high != b.high) return (a.high < b.high) ? -m_sign : m_sign;
         if (a.low != b.low) return (a.low < b.low) ? -m_sign : m_sign;
-        if (m_exactTie[a.low & 0xFF]) return 0;
-        return CompareRecordsAt(a.offset, b.offset);
+        return 0;
+    }
+    static bool SamePrefix(const SortEntry& a, const SortEntry& b) { return a.high == b.high && a.low == b.low; }
+
+    // Under the whole-record key, records that are equal on the keys are the same bytes, so
+    // their order among themselves cannot be seen, and entries can be sorted on their prefixes
+    // first and refined after.
+    bool IsWholeRecordKey() const { return m_wholeRecordKey; }
+
+    // Whole-record key: entries with the same prefix that their records go on past share the
+    // next `depth` + 15 bytes; Deepen gives such an entry the prefix of the 15 bytes after them.
+    bool CanDeepen(const SortEntry& entry) const {
+        return m_wholeRecordKey && (entry.low & 0xFF) == kPrefixBytes + 1;
+    }
+    void Deepen(SortEntry& entry, std::uint64_t newDepth) const;
+
+    // True when the two records are equal on the keys, whatever their prefixes hold.
+    bool EqualKeys(const SortEntry& a, const SortEntry& b) const {
+        return m_wholeRecordKey ? IdenticalRecords(a.offset, b.offset) : Compare(a, b) == 0;
     }
 
     // True when the two records are the same bytes.
@@ -47,6 +71,8 @@ public:
     std::string_view Record(std::uint64_t offset) const;
 
 private:
+    void SetPrefixFrom(SortEntry& entry, const char* record, size_t length, size_t start) const;
+    static void PackPrefix(SortEntry& entry, const char* bytes, size_t have);
     int CompareRecordsAt(std::uint64_t a, std::uint64_t b) const;
 
     const KeySet& m_keys;

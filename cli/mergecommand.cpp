@@ -1,0 +1,51 @@
+// `filetools merge`: the merge of two sorted files with the dialog's settings.
+#include <memory>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/commandline.h"
+#include "cli/consoleoperations.h"
+#include "sortmerge/merge.h"
+
+namespace ft {
+
+namespace {
+
+struct MergeArguments {
+    MergeOptions options;
+    bool descending = false;
+};
+
+int RunMergeCommand(MergeArguments& args) {
+    ConsoleOperations console;
+    args.options.m_nSortOrder = args.descending ? kDescending : kAscending;
+    FileMerger merger(console.ops, args.options);
+    const std::string status = merger.RunMerge();
+    std::fflush(stdout);
+    console.progress.Finish();
+    PrintStatus(status);
+    return status == kMergeDone ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+CommandRunner AddMergeCommand(CLI::App& app) {
+    auto args = std::make_shared<MergeArguments>();
+    CLI::App* merge = app.add_subcommand("merge", "Voeg twee gesorteerde bestanden A en B samen tot bestand C");
+    merge->add_option("-k,--keys", args->options.m_strKeyPositions,
+                      "Sorteer- en samenvoegposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
+    merge->add_flag("-r,--descending", args->descending, "A en B zijn aflopend gesorteerd");
+    merge->add_option("-c,--code", args->options.m_nMergeCode,
+                      "Wat naar C gaat: 1 in A en niet in B; 2 in A en niet in B én in B en niet in A; "
+                      "3 in A en B; 4 in A of B, gelijke één keer; 5 alles uit A en B")
+        ->type_name("1..5")
+        ->check(CLI::Range(1, 5).description(""))
+        ->default_val(3);
+    merge->add_option("A", args->options.m_strFileA, "Eerste gesorteerde bestand")->required();
+    merge->add_option("B", args->options.m_strFileB, "Tweede gesorteerde bestand")->required();
+    merge->add_option("C", args->options.m_strFileC, "Samengevoegd bestand (een ander bestand dan A en B)")
+        ->required();
+    return [args] { return RunMergeCommand(*args); };
+}
+
+}  // namespace ft

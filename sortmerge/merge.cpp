@@ -1,0 +1,215 @@
+#include "sortmerge/merge.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/format.h"
+#include "textio/samefile.h"
+
+namespace ft {
+
+namespace {
+
+constexpr std::string_view kCaption = "Oei";
+
+// The progress bar moves in the 1501st pass of the loop and every 1501 passes after it.
+constexpr int kPassesPerProgress = 1500;
+
+// What each merge code writes to C for the three outcomes of a comparison step.
+struct CodeWrites {
+    bool aFirst;  // A's record came first: write it
+    bool equalA;  // equal on the keys: write A's record
+    bool equalB;  // equal on the keys: then write B's record
+    bool bFirst;  // B's record came first: write it
+};
+
+constexpr CodeWrites kCodeWrites[] = {
+    {false, false, false, false},  // not a merge code: nothing is written
+    {true, false, false, false},   // 1 in A and not in B
+    {true, false, false, true},    // 2 in A and not in B, and in B and not in A
+    {false, true, false, false},   // 3 in A and in B
+    {true, false, true, true},     // 4 in A or B, an equal pair once
+    {true, true, true, true},      // 5 in A or B, everything
+};
+
+const CodeWrites& WritesFor(int code) {
+    return (code >= kMergeOnlyInA && code <= kMergeEverything) ? kCodeWrites[code] : kCodeWrites[0];
+}
+
+bool EndsInNewline(std::string_view record) { return !record.empty() && record.back() == '\n'; }
+
+}  // namespace
+
+FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {}
+
+std::string FileMerger::RunMerge() {
+    ResetCounters();
+    m_ops.progress.SetPos(0);
+    if (MergeFiles() == 1) {
+        m_ops.progress.SetPos(100);
+        return std::string(kMergeDone);
+    }
+    m_ops.progress.SetPos(0);
+    return std::string(kMergeAborted);
+}
+
+void FileMerger::ResetCounters() {
+    m_szPrevA.clear();
+    m_szPrevB.clear();
+    m_nReadA = m_nReadB = m_nWrittenC = 0;
+    m_nTakenA = m_nTakenB = m_nEqualPairs = 0;
+    m_nDupA = m_nDupB = 0;
+    m_bEofB = m_bEofA = false;
+}
+
+int FileMerger::Refuse(std::string_view text) {
+    m_ops.warning.Show(text, kCaption);
+    return 0;
+}
+
+int FileMerger::MergeFiles() {
+    const MergeOptions& o = m_options;
+    m_keys.m_nSortOrder = o.m_nSortOrder;
+    if (m_keys.ParseKeyPositions(o.m_strKeyPositions) != 0) return Refuse("Sorteersleutel fout");
+    if (o.m_strFileA.empty() || o.m_strFileB.empty() || o.m_strFileC.empty()) {
+        return Refuse("Wel alle bestandsnamen invullen");
+    }
+    // C replaces its target only at the end, so a C that is A or B would be read while it is
+    // being replaced; such a C is refused before anything is opened.
+    if (SameFile(o.m_strFileC, o.m_strFileA) || SameFile(o.m_strFileC, o.m_strFileB)) {
+        return Refuse("Bestand C moet een ander bestand zijn dan A en B");
+    }
+    if (!m_pFileA.Open(o.m_strFileA)) return Refuse(Format("Bestand %s is er niet\n", o.m_strFileA.c_str()));
+    if (!m_pFileB.Open(o.m_strFileB)) {
+        m_pFileA.Close();
+        return Refuse(Format("Bestand %s is er niet\n", o.m_strFileB.c_str()));
+    }
+    if (!m_pFileC.Open(o.m_strFileC)) {
+        m_pFileA.Close();
+        m_pFileB.Close();
+        return Refuse(Format("Bestand %s niet te schrijven\n", o.m_strFileC.c_str()));
+    }
+    m_nMergeTotal = static_cast<std::int64_t>(m_pFileA.Length() + m_pFileB.Length());
+    m_bReadFailed = m_bWriteFailed = false;
+    m_szRecA.clear();
+    m_szRecB.clear();
+
+    // The first record of an input has no predecessor and is never refused.
+    int result = ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1);
+    if (result == 1) result = ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2);
+    if (result == 1) {
+        // C's line end is A's first line end, or B's where A has none.
+        if (EndsInNewline(m_szRecA)) m_pFileC.SetLineEnd(m_pFileA.FirstLineEnd());
+        else if (EndsInNewline(m_szRecB)) m_pFileC.SetLineEnd(m_pFileB.FirstLineEnd());
+        else m_pFileC.SetLineEnd(LineEnd::LF);
+        result = MergeLoop();
+    }
+    m_pFileA.Close();
+    m_pFileB.Close();
+    if (m_bReadFailed) {
+        m_pFileC.Abandon();
+        return 0;
+    }
+    // After an order error C keeps the records written before it: they show where the order
+    // broke. A write that failed leaves the old C as it was.
+    if (!m_pFileC.Commit()) return Refuse(Format("Bestand %s niet te schrijven\n", o.m_strFileC.c_str()));
+    if (result != 1) return 0;
+    ListCounts();
+    return 1;
+}
+
+int FileMerger::MergeLoop() {
+    const CodeWrites& writes = WritesFor(m_options.m_nMergeCode);
+    int pass = 0;
+    while (!m_bEofA || !m_bEofB) {
+        if (pass == kPassesPerProgress) {
+            ShowProgress();
+            pass = 0;
+        } else {
+            ++pass;
+        }
+        // An exhausted input always loses, so the rest of the other is taken alone.
+        const int d = m_bEofA ? 1 : m_bEofB ? -1 : m_keys.CompareRecords(m_szRecA, m_szRecB);
+        if (d < 0) {
+            if (writes.aFirst) WriteMergedRecord(m_szRecA);
+        } else if (d > 0) {
+            if (writes.bFirst) WriteMergedRecord(m_szRecB);
+        } else {
+            if (writes.equalA) WriteMergedRecord(m_szRecA);
+            if (writes.equalB) WriteMergedRecord(m_szRecB);
+        }
+        if (m_bWriteFailed) return 0;
+
+        if (d < 0) {
+            if (ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1) == 0) return 0;
+            ++m_nTakenA;
+        } else if (d > 0) {
+            if (ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2) == 0) return 0;
+            ++m_nTakenB;
+        } else {
+            if (ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1) == 0) return 0;
+            if (ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2) == 0) return 0;
+            ++m_nEqualPairs;
+        }
+    }
+    return 1;
+}
+
+// `record` holds the input's current record, which is also the predecessor of the line read
+// now. On acceptance the two buffers are swapped and the line copied into `record`, so no
+// record is allocated once the buffers have grown to the longest line.
+int FileMerger::ReadNextRecord(LineReader& stream, std::string& record, std::int64_t& counter,
+                               std::string& previous, int which) {
+    std::string_view line;
+    if (!stream.ReadLine(line)) {
+        if (stream.Failed()) {
+            m_bReadFailed = true;
+            const std::string& name = which == 1 ? m_options.m_strFileA : m_options.m_strFileB;
+            return Refuse(Format("Bestand %s is er niet\n", name.c_str()));
+        }
+        (which == 1 ? m_bEofA : m_bEofB) = true;
+        record.clear();
+        previous.clear();
+        return 1;
+    }
+    ++counter;
+    const int outcome = counter == 1 ? 1 : m_keys.CompareRecords(line, record);
+    if (outcome < 0) {
+        // Records may hold zero bytes, so the message is put together piece by piece.
+        std::string text = Format("Volgordefout record %ld\n", static_cast<long>(counter));
+        text.append(record).append(line).append("\n");
+        text.append(which == 1 ? m_options.m_strFileA : m_options.m_strFileB);
+        return Refuse(text);
+    }
+    if (outcome == 0) ++(which == 1 ? m_nDupA : m_nDupB);
+    std::swap(record, previous);
+    record.assign(line);
+    return 1;
+}
+
+void FileMerger::WriteMergedRecord(std::string_view record) {
+    if (!m_pFileC.WriteRecord(record)) m_bWriteFailed = true;
+    ++m_nWrittenC;
+}
+
+void FileMerger::ShowProgress() {
+    if (m_nMergeTotal <= 0) return;
+    const std::uint64_t done = m_pFileA.Tell() + m_pFileB.Tell();
+    const std::uint64_t pos = done * 100 / static_cast<std::uint64_t>(m_nMergeTotal);
+    m_ops.progress.SetPos(static_cast<int>(std::min<std::uint64_t>(pos, 100)));
+}
+
+void FileMerger::ListCounts() {
+    m_ops.report.ResetContent();
+    m_ops.report.AddString(Format("Aantal records %s: %ld, waarvan gelijk: %ld", "A", static_cast<long>(m_nReadA),
+                                  static_cast<long>(m_nDupA)));
+    m_ops.report.AddString(Format("Aantal records %s: %ld, waarvan gelijk: %ld", "B", static_cast<long>(m_nReadB),
+                                  static_cast<long>(m_nDupB)));
+    m_ops.report.AddString(Format("Aantal records %s: %ld", "C", static_cast<long>(m_nWrittenC)));
+    m_ops.report.AddString(Format("%6ld uit bestand %s", static_cast<long>(m_nTakenA), "A"));
+    m_ops.report.AddString(Format("%6ld uit bestand %s", static_cast<long>(m_nTakenB), "B"));
+    m_ops.report.AddString(
+        Format("%6ld gelijken uit bestand %s en bestand %s", static_cast<long>(m_nEqualPairs), "A", "B"));
+}
+
+}  // namespace ft

@@ -1,0 +1,79 @@
+// End-to-end runs of `filetools merge`: report lines on standard output, the status and any
+// warning on standard error, and the exit status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+class MergeCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteBytes(dir.File("a.txt"), "a\nb\nd\n");
+        test::WriteBytes(dir.File("b.txt"), "b\nc\nd\n");
+    }
+
+    test::CommandResult Merge(const std::string& options, const std::string& c = "c.txt") {
+        return test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge " + options + " " +
+                                test::ShellQuote(dir.File("a.txt")) + " " + test::ShellQuote(dir.File("b.txt")) +
+                                " " + test::ShellQuote(dir.File(c)));
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(MergeCommandTest, DefaultCodeWritesRecordsInBoth) {
+    const test::CommandResult r = Merge("");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "Aantal records A: 3, waarvan gelijk: 0\n"
+              "Aantal records B: 3, waarvan gelijk: 0\n"
+              "Aantal records C: 2\n"
+              "     1 uit bestand A\n"
+              "     1 uit bestand B\n"
+              "     2 gelijken uit bestand A en bestand B\n");
+    EXPECT_EQ(r.err, "Samenvoegen klaar\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "b\nd\n");
+}
+
+TEST_F(MergeCommandTest, OptionsReachTheMerge) {
+    test::WriteBytes(dir.File("a.txt"), "d1\nb1\n");
+    test::WriteBytes(dir.File("b.txt"), "c2\nb2\n");
+    const test::CommandResult r = Merge("-c 5 -r -k 1,1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "d1\nc2\nb1\nb2\n");
+}
+
+TEST_F(MergeCommandTest, OrderErrorExitsOneWithWarningOnStandardError) {
+    test::WriteBytes(dir.File("b.txt"), "c\nb\n");
+    const test::CommandResult r = Merge("--code 5");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Oei: Volgordefout record 2\nc\nb\n\n" + dir.File("b.txt") + "\nSamenvoegen afgebroken\n");
+}
+
+TEST_F(MergeCommandTest, CThatIsARefused) {
+    ASSERT_EQ(::symlink(dir.File("a.txt").c_str(), dir.File("link").c_str()), 0);
+    const test::CommandResult r = Merge("", "link");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Oei: Bestand C moet een ander bestand zijn dan A en B\nSamenvoegen afgebroken\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\nb\nd\n");
+}
+
+TEST_F(MergeCommandTest, CodeOutsideOneToFiveIsAUsageError) {
+    for (const char* code : {"0", "6", "x"}) {
+        const test::CommandResult r = Merge(std::string("-c ") + code);
+        EXPECT_EQ(r.status, 2) << code;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(test::Exists(dir.File("c.txt")));
+    }
+    EXPECT_EQ(test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge a b").status, 2) << "C is required";
+}
+
+}  // namespace
+}  // namespace ft
