@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "app/controltemplate.h"
@@ -123,6 +124,8 @@ private slots:
         QVERIFY(dlg->isWindow() && dlg->parentWidget() == nullptr);
         QVERIFY(!dlg->windowIcon().isNull());
         QVERIFY(dlg->windowIcon().availableSizes().contains(QSize(16, 16)));
+        const QPoint offCentre = dlg->geometry().center() - dlg->screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void startsWithTheDefaults() {

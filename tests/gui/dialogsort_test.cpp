@@ -41,6 +41,22 @@ private slots:
         QCOMPARE(ReadBytes(input), std::string("b 2\na 1\nb 2\nc 3\na 9\n"));
     }
 
+    void progressBarMovesDuringALongSort() {
+        TempDir dir;
+        std::string lines;
+        for (int i = 0; i < 20000; ++i) lines += std::to_string((i * 7919) % 20000) + "\n";
+        WriteBytes(dir.File("groot.txt"), lines);
+        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("groot.txt")));
+        m_fixture->PressTab();
+        auto* bar = qobject_cast<QProgressBar*>(m_fixture->dlg->Control(1007));
+        QList<int> shown;
+        connect(bar, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
+        m_fixture->Click(1005);
+        QVERIFY2(shown.size() > 2, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.back(), 100);
+        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 20000 -> 20000"));
+    }
+
     void statusTellsWhatWentWrong_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("inputExists");
