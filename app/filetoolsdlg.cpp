@@ -12,6 +12,7 @@
 #include "app/textfit.h"
 #include "app/version.h"
 #include "sortmerge/filesort.h"
+#include "sortmerge/merge.h"
 #include "textio/preview.h"
 
 namespace ft {
@@ -21,6 +22,7 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {1005, &CFileToolsDlg::OnSort},
     {1009, &CFileToolsDlg::OnDescending},
     {1008, &CFileToolsDlg::OnAscending},
+    {1021, &CFileToolsDlg::OnMerge},
     {1016, &CFileToolsDlg::OnMergeCode1},
     {1017, &CFileToolsDlg::OnMergeCode2},
     {1018, &CFileToolsDlg::OnMergeCode3},
@@ -159,6 +161,22 @@ void CFileToolsDlg::OnSort() {
     m_strStatus = DisplayText(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
     UpdateData(false);
     sorter.Release();
+}
+
+// Saves the fields first (a failed check of the split length does not stop the merge), merges,
+// and shows the status.
+void CFileToolsDlg::OnMerge() {
+    UpdateData(true);
+    MergeOptions options;
+    options.m_strFileA = FileNameBytes(m_strFileA);
+    options.m_strFileB = FileNameBytes(m_strFileB);
+    options.m_strFileC = FileNameBytes(m_strFileC);
+    options.m_strKeyPositions = TextBytes(m_strKeyPositions);
+    options.m_nMergeCode = m_nMergeCode;
+    options.m_nSortOrder = m_nSortOrder;
+    FileMerger merger(CommandOperations(), options);
+    m_strStatus = DisplayText(merger.RunMerge());
+    UpdateData(false);
 }
 
 void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }

@@ -62,6 +62,7 @@ protected:
     virtual bool DoDataExchange(CDataExchange& dx);
 
     void OnSort();
+    void OnMerge();
     void OnAscending();
     void OnDescending();
     void OnMergeCode1();
