@@ -111,7 +111,7 @@ void PrefixRadixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
     RunParts(static_cast<int>(dealt.size()), [&](int t) {
         std::int64_t done = 0;
         for (const Bucket& bucket : dealt[t]) {
-            if (t == 0 && m_progress != nullptr) m_progress->SetPos(static_cast<int>(done * 100 / load[0]));
+            if (t == 0 && m_progress != nullptr && done > 0) m_progress->SetPos(static_cast<int>(done * 100 / load[0]));
             SortBucket(bucket);
             done += bucket.hi - bucket.lo + 1;
         }
