@@ -107,11 +107,14 @@ void PrefixRadixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
         dealt[least].push_back(bucket);
         load[least] += bucket.hi - bucket.lo + 1;
     }
-    // The calling thread shows how much of its own share is done.
+    // The calling thread shows how much of its own share is done, at each bucket of more than
+    // a hundred entries.
     RunParts(static_cast<int>(dealt.size()), [&](int t) {
         std::int64_t done = 0;
         for (const Bucket& bucket : dealt[t]) {
-            if (t == 0 && m_progress != nullptr && done > 0) m_progress->SetPos(static_cast<int>(done * 100 / load[0]));
+            if (t == 0 && m_progress != nullptr && done > 0 && bucket.hi - bucket.lo > 100) {
+                m_progress->SetPos(static_cast<int>(done * 100 / load[0]));
+            }
             SortBucket(bucket);
             done += bucket.hi - bucket.lo + 1;
         }
