@@ -15,5 +15,6 @@ using CommandFactory = CommandRunner (*)(CLI::App& app);
 
 CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
+CommandRunner AddPreviewCommand(CLI::App& app);
 
 }  // namespace ft

@@ -14,6 +14,7 @@ namespace {
 constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
+    AddPreviewCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/parallel.h"
+#include "sortmerge/prefixradixsort.h"
 
 namespace ft {
 
@@ -72,8 +73,11 @@ QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t co
 void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     if (hi - lo < kShareSize * 4) threads = 1;
-    SortRanges(lo, hi, threads);
-    if (!m_prefixesOnly) return;
+    if (!m_prefixesOnly) {
+        SortRanges(lo, hi, threads);
+        return;
+    }
+    PrefixRadixSorter(m_entries, m_key.IsDescending(), m_progress).Sort(lo, hi, threads);
     // Refine the runs in parts cut between runs, one part per thread.
     std::vector<std::int64_t> cuts(static_cast<size_t>(threads) + 1, hi + 1);
     cuts[0] = lo;

@@ -52,6 +52,7 @@ public:
     // their order among themselves cannot be seen, and entries can be sorted on their prefixes
     // first and refined after.
     bool IsWholeRecordKey() const { return m_wholeRecordKey; }
+    bool IsDescending() const { return m_sign < 0; }
 
     // Whole-record key: entries with the same prefix that their records go on past share the
     // next `depth` + 15 bytes; Deepen gives such an entry the prefix of the 15 bytes after them.

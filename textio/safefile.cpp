@@ -69,6 +69,13 @@ bool SafeOutputFile::Open(const std::string& target) {
     if (exists && S_ISDIR(info.st_mode)) return false;
     if (exists && ::access(m_target.c_str(), W_OK) != 0) return false;
 
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a pipe cannot be replaced; it is written as it is.
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0) return false;
+        if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+        return true;
+    }
     std::string pattern = FolderOf(m_target) + "/.filetools-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
@@ -105,10 +112,9 @@ bool SafeOutputFile::Commit() {
     bool ok = Flush();
     if (::close(m_fd) != 0) ok = false;
     m_fd = -1;
+    if (m_tempPath.empty()) return ok;
     if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(m_tempPath.c_str());
-    }
+    if (!ok) ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
     return ok;
 }

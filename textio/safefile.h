@@ -2,6 +2,7 @@
 // Everything goes to a temporary file in the target's folder; Commit() checks the last
 // flush and close and then renames it over the target, keeping the target's permission bits.
 // A file that is not committed is removed, so a failed write leaves the old target untouched.
+// A target that is a device or a pipe (/dev/null, /dev/stdout) is written directly.
 #pragma once
 
 #include <cstring>

@@ -70,6 +70,14 @@ TEST(SafeOutputFileTest, FollowsALinkToItsTarget) {
     EXPECT_EQ(test::ReadBytes(real), "new\n");
 }
 
+TEST(SafeOutputFileTest, WritesDevicesDirectly) {
+    SafeOutputFile out;
+    ASSERT_TRUE(out.Open("/dev/null"));
+    EXPECT_TRUE(out.Write("weg\n"));
+    EXPECT_TRUE(out.Commit());
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST(SafeOutputFileTest, RefusesTargetsThatCannotBeWritten) {
     test::TempDir dir;
     SafeOutputFile out;

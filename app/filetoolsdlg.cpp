@@ -1,0 +1,218 @@
+#include "app/filetoolsdlg.h"
+
+#include <QFocusEvent>
+#include <QListView>
+#include <QProgressBar>
+#include <QScopedValueRollback>
+
+#include "app/appicon.h"
+#include "app/controltemplate.h"
+#include "app/dialogunits.h"
+#include "app/textconvert.h"
+#include "app/textfit.h"
+#include "app/version.h"
+#include "sortmerge/filesort.h"
+#include "sortmerge/merge.h"
+#include "textio/preview.h"
+
+namespace ft {
+
+// Which handler a control's click runs. Adding a command means adding its handler and its row.
+const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
+    {1005, &CFileToolsDlg::OnSort},
+    {1009, &CFileToolsDlg::OnDescending},
+    {1008, &CFileToolsDlg::OnAscending},
+    {1021, &CFileToolsDlg::OnMerge},
+    {1016, &CFileToolsDlg::OnMergeCode1},
+    {1017, &CFileToolsDlg::OnMergeCode2},
+    {1018, &CFileToolsDlg::OnMergeCode3},
+    {1019, &CFileToolsDlg::OnMergeCode4},
+    {1020, &CFileToolsDlg::OnMergeCode5},
+    {1024, &CFileToolsDlg::OnSkipEqualRecords},
+    {1025, &CFileToolsDlg::OnShowEqual},
+    {1028, &CFileToolsDlg::OnSkipEqualKeys},
+};
+
+// Which handler runs when an edit field loses the focus.
+const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
+    {1004, &CFileToolsDlg::OnKillFocusKeyPositions},
+    {1010, &CFileToolsDlg::OnKillFocusFileA},
+    {1011, &CFileToolsDlg::OnKillFocusFileB},
+    {1014, &CFileToolsDlg::OnKillFocusFileC},
+    {1002, &CFileToolsDlg::OnKillFocusOutputFile},
+    {1000, &CFileToolsDlg::OnKillFocusInputFile},
+};
+
+CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services), m_warningBox(services, this) {
+    // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(kDialogCaption));
+    setWindowIcon(ApplicationIcon());
+    const DialogUnits units(font());
+    setFixedSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight));
+    m_controls = BuildDialogControls(this, units);
+    FitTextsToControls(m_controls.widgets);
+    ConnectMessageMap();
+}
+
+void CFileToolsDlg::ConnectMessageMap() {
+    for (const MessageEntry& entry : kClicked) {
+        connect(Button(entry.id), &QAbstractButton::clicked, this, entry.handler);
+    }
+    for (const MessageEntry& entry : kKillFocus) Edit(entry.id)->installEventFilter(this);
+}
+
+QWidget* CFileToolsDlg::Control(int id) const {
+    const auto found = m_controls.byId.find(id);
+    return found == m_controls.byId.end() ? nullptr : found->second;
+}
+
+QLineEdit* CFileToolsDlg::Edit(int id) const { return static_cast<QLineEdit*>(Control(id)); }
+
+QAbstractButton* CFileToolsDlg::Button(int id) const { return static_cast<QAbstractButton*>(Control(id)); }
+
+// The window is set up as it is first shown, before it takes any input.
+void CFileToolsDlg::setVisible(bool visible) {
+    if (visible) m_bClosing = false;
+    if (visible && !m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+bool CFileToolsDlg::OnInitDialog() {
+    UpdateData(false);
+    CheckRadio(1008);
+    m_nSortOrder = kAscending;
+    CheckRadio(1018);
+    m_nMergeCode = 3;
+    // The focus starts on the first tab stop, "Sorteer".
+    Control(1005)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void CFileToolsDlg::CheckRadio(int id) { Button(id)->setChecked(true); }
+
+void CFileToolsDlg::done(int result) {
+    m_bClosing = true;
+    QDialog::done(result);
+}
+
+bool CFileToolsDlg::UpdateData(bool saveAndValidate) {
+    const QScopedValueRollback guard(m_bInExchange, true);
+    CDataExchange dx(saveAndValidate, m_services, this);
+    return DoDataExchange(dx);
+}
+
+bool CFileToolsDlg::DoDataExchange(CDataExchange& dx) {
+    m_editClipboard = Edit(1027);
+    m_listReport.Attach(static_cast<QListView*>(Control(1022)));
+    m_progress.Attach(static_cast<QProgressBar*>(Control(1007)));
+    dx.Text(Edit(1000), m_strInputFile);
+    dx.Text(Edit(1002), m_strOutputFile);
+    dx.Text(Edit(1004), m_strKeyPositions);
+    dx.Text(Edit(1006), m_strStatus);
+    dx.Text(Edit(1010), m_strFileA);
+    dx.Text(Edit(1011), m_strFileB);
+    dx.Text(Edit(1014), m_strFileC);
+    dx.Check(Button(1024), m_bSkipEqualRecords);
+    dx.Check(Button(1025), m_bShowEqual);
+    dx.Check(Button(1028), m_bSkipEqualKeys);
+    return dx.Text(Edit(1030), m_nSplitMaxLength, 2, 99);
+}
+
+// Every loss of the focus counts, changed text or not, also when the whole window loses it;
+// not the focus going to a context menu, which stays on the field. Never during an exchange:
+// its warning box and its refocusing of a field must not start a second one.
+bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing) {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        const Handler handler = KillFocusHandler(watched);
+        if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) (this->*handler)();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+CFileToolsDlg::Handler CFileToolsDlg::KillFocusHandler(QObject* watched) const {
+    for (const MessageEntry& entry : kKillFocus) {
+        if (Control(entry.id) == watched) return entry.handler;
+    }
+    return nullptr;
+}
+
+SortOptions CFileToolsDlg::CurrentSortOptions() const {
+    SortOptions options;
+    options.m_bSkipEqualRecords = m_bSkipEqualRecords;
+    options.m_bShowEqual = m_bShowEqual;
+    options.m_bSkipEqualKeys = m_bSkipEqualKeys;
+    options.m_nSortOrder = m_nSortOrder;
+    return options;
+}
+
+// Sorts with the members as they stand: the fields were saved when they lost the focus, and
+// the options when they were clicked.
+void CFileToolsDlg::OnSort() {
+    FileSorter sorter(CommandOperations(), CurrentSortOptions());
+    const int status = sorter.SortFile(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile),
+                                       TextBytes(m_strKeyPositions));
+    m_strStatus = DisplayText(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
+    UpdateData(false);
+    sorter.Release();
+}
+
+// Saves the fields first (a failed check of the split length does not stop the merge), merges,
+// and shows the status.
+void CFileToolsDlg::OnMerge() {
+    UpdateData(true);
+    MergeOptions options;
+    options.m_strFileA = FileNameBytes(m_strFileA);
+    options.m_strFileB = FileNameBytes(m_strFileB);
+    options.m_strFileC = FileNameBytes(m_strFileC);
+    options.m_strKeyPositions = TextBytes(m_strKeyPositions);
+    options.m_nMergeCode = m_nMergeCode;
+    options.m_nSortOrder = m_nSortOrder;
+    FileMerger merger(CommandOperations(), options);
+    m_strStatus = DisplayText(merger.RunMerge());
+    UpdateData(false);
+}
+
+void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }
+void CFileToolsDlg::OnDescending() { m_nSortOrder = kDescending; }
+void CFileToolsDlg::OnMergeCode1() { m_nMergeCode = 1; }
+void CFileToolsDlg::OnMergeCode2() { m_nMergeCode = 2; }
+void CFileToolsDlg::OnMergeCode3() { m_nMergeCode = 3; }
+void CFileToolsDlg::OnMergeCode4() { m_nMergeCode = 4; }
+void CFileToolsDlg::OnMergeCode5() { m_nMergeCode = 5; }
+
+// The boxes toggle their own mark and then notify, so the member follows the mark.
+void CFileToolsDlg::OnSkipEqualRecords() { m_bSkipEqualRecords = !m_bSkipEqualRecords; }
+void CFileToolsDlg::OnShowEqual() { m_bShowEqual = !m_bShowEqual; }
+void CFileToolsDlg::OnSkipEqualKeys() { m_bSkipEqualKeys = !m_bSkipEqualKeys; }
+
+void CFileToolsDlg::OnKillFocusInputFile() {
+    UpdateData(true);
+    ShowFilePreview(m_strInputFile);
+}
+
+void CFileToolsDlg::OnKillFocusOutputFile() { UpdateData(true); }
+void CFileToolsDlg::OnKillFocusKeyPositions() { UpdateData(true); }
+
+void CFileToolsDlg::OnKillFocusFileA() {
+    UpdateData(true);
+    ShowFilePreview(m_strFileA);
+}
+
+void CFileToolsDlg::OnKillFocusFileB() {
+    UpdateData(true);
+    ShowFilePreview(m_strFileB);
+}
+
+void CFileToolsDlg::OnKillFocusFileC() { UpdateData(true); }
+
+// An empty name or a file that cannot be read leaves the report as it is.
+void CFileToolsDlg::ShowFilePreview(QString name) { ft::ShowFilePreview(FileNameBytes(name), m_listReport); }
+
+}  // namespace ft

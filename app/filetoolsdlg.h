@@ -1,0 +1,111 @@
+// The main dialog: the settings members bound to its controls, their data exchange, and one
+// On… handler per control notification. The handlers stay thin: each builds the core object for
+// its command, hands it the settings and the framework operations, and shows the result.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+#include <vector>
+
+#include "app/controlbuilder.h"
+#include "app/dataexchange.h"
+#include "app/dialogservices.h"
+#include "app/dialogwarningbox.h"
+#include "app/qtprogressbar.h"
+#include "app/qtreportbox.h"
+#include "framework/operations.h"
+#include "sortmerge/sortoptions.h"
+
+namespace ft {
+
+class CFileToolsDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CFileToolsDlg(DialogServices& services, QWidget* parent = nullptr);
+
+    // The control with the template id, or null.
+    QWidget* Control(int id) const;
+    // Every control, one per template row, in template order.
+    const std::vector<QWidget*>& Controls() const { return m_controls.widgets; }
+
+    // Saving (true) copies the controls into the members, loading (false) the members into the
+    // controls. False when a field failed its check; the exchange then stopped at that field.
+    bool UpdateData(bool saveAndValidate = true);
+
+    // The settings.
+    QString m_strInputFile;
+    QString m_strOutputFile;
+    QString m_strKeyPositions;
+    QString m_strStatus;
+    QString m_strFileA;
+    QString m_strFileB;
+    QString m_strFileC;
+    bool m_bSkipEqualRecords = true;
+    bool m_bShowEqual = false;
+    bool m_bSkipEqualKeys = false;
+    int m_nSplitMaxLength = 19;
+    int m_nSortOrder = 0;  // set by OnInitDialog
+    int m_nMergeCode = 0;  // set by OnInitDialog
+
+    // The framework operations on the controls.
+    QLineEdit* m_editClipboard = nullptr;
+    QtReportBox m_listReport;
+    QtProgressBar m_progress;
+
+protected:
+    void setVisible(bool visible) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+    virtual bool OnInitDialog();
+    virtual bool DoDataExchange(CDataExchange& dx);
+
+    void OnSort();
+    void OnMerge();
+    void OnAscending();
+    void OnDescending();
+    void OnMergeCode1();
+    void OnMergeCode2();
+    void OnMergeCode3();
+    void OnMergeCode4();
+    void OnMergeCode5();
+    void OnSkipEqualRecords();
+    void OnShowEqual();
+    void OnSkipEqualKeys();
+
+    void OnKillFocusInputFile();
+    void OnKillFocusOutputFile();
+    void OnKillFocusKeyPositions();
+    void OnKillFocusFileA();
+    void OnKillFocusFileB();
+    void OnKillFocusFileC();
+
+    void ShowFilePreview(QString name);
+
+private:
+    using Handler = void (CFileToolsDlg::*)();
+    struct MessageEntry {
+        int id;
+        Handler handler;
+    };
+    static const MessageEntry kClicked[];
+    static const MessageEntry kKillFocus[];
+
+    void ConnectMessageMap();
+    QLineEdit* Edit(int id) const;
+    QAbstractButton* Button(int id) const;
+    void CheckRadio(int id);
+    Handler KillFocusHandler(QObject* watched) const;
+    Operations CommandOperations() { return {m_listReport, m_progress, m_warningBox}; }
+    SortOptions CurrentSortOptions() const;
+
+    DialogServices& m_services;
+    DialogWarningBox m_warningBox;
+    DialogControls m_controls;
+    bool m_bInitialised = false;
+    bool m_bInExchange = false;  // focus-lost notifications are ignored while an exchange runs
+    bool m_bClosing = false;     // and once the dialog is being closed
+};
+
+}  // namespace ft

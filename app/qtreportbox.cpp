@@ -1,0 +1,11 @@
+#include "app/qtreportbox.h"
+
+namespace ft {
+
+void QtReportBox::Attach(QListView* view) {
+    if (m_view != nullptr) return;
+    m_view = view;
+    m_view->setModel(&m_model);
+}
+
+}  // namespace ft

@@ -1,0 +1,35 @@
+// `filetools preview`: the first lines of a file, as the dialog shows them when a file-name
+// field is left.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/commandline.h"
+#include "cli/consoleoperations.h"
+#include "textio/preview.h"
+
+namespace ft {
+
+namespace {
+
+int RunPreview(const std::string& input) {
+    ConsoleReportBox report;
+    if (!ShowFilePreview(input, report)) {
+        std::fprintf(stderr, "Bestand %s is niet te lezen\n", input.c_str());
+        return kExitFailed;
+    }
+    std::fflush(stdout);
+    return kExitOk;
+}
+
+}  // namespace
+
+CommandRunner AddPreviewCommand(CLI::App& app) {
+    auto input = std::make_shared<std::string>();
+    CLI::App* preview = app.add_subcommand("preview", "Toon de naam en de eerste regels van een bestand");
+    preview->add_option("INPUT", *input, "Te tonen bestand")->required();
+    return [input] { return RunPreview(*input); };
+}
+
+}  // namespace ft

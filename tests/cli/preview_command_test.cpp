@@ -1,0 +1,36 @@
+// End-to-end runs of `filetools preview`.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+using test::RunCommand;
+using test::ShellQuote;
+
+std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
+
+TEST(PreviewCommandTest, PrintsNameFirstLinesAndDots) {
+    test::TempDir dir;
+    const std::string path = dir.File("in.txt");
+    test::WriteBytes(path, "b \r\n\xE9\n");
+    const auto result = RunCommand(Exe() + " preview " + ShellQuote(path));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, path + "\nb\n\xE9\n...\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(PreviewCommandTest, UnreadableFileFailsWithAMessage) {
+    test::TempDir dir;
+    const std::string missing = dir.File("weg.txt");
+    const auto result = RunCommand(Exe() + " preview " + ShellQuote(missing));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Bestand " + missing + " is niet te lezen\n");
+}
+
+}  // namespace
+}  // namespace ft

@@ -1,0 +1,186 @@
+// The data exchange between the members and the controls, the option handlers, and the keys
+// that close the dialog or press its default button.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "support/dialogfixture.h"
+#include "support/tempdir.h"
+
+namespace ft::test {
+
+class DataExchangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<DialogFixture>();
+        QVERIFY(m_fixture->Ready());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void splitLength_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QString>("warning");
+        const QString range = QStringLiteral("Please enter an integer between 2 and 99.");
+        QTest::newRow("7") << "7" << true << 7 << QString();
+        QTest::newRow("2") << "2" << true << 2 << QString();
+        QTest::newRow("99") << "99" << true << 99 << QString();
+        QTest::newRow("1") << "1" << false << 19 << range;
+        QTest::newRow("100") << "100" << false << 19 << range;
+        QTest::newRow("huge") << "99999999999" << false << 19 << range;
+        QTest::newRow("empty") << "" << false << 19 << QStringLiteral("Please enter an integer.");
+    }
+
+    // Typed into field 1030, the length reaches the member at the next saving exchange, here
+    // the one of leaving the key-positions field.
+    void splitLength() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(int, member);
+        QFETCH(QString, warning);
+        m_fixture->TypeInto(1030, text);
+        m_fixture->TypeInto(1004, QStringLiteral("1,2"));
+        QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 19);  // not yet
+        m_fixture->PressTab();
+        QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, member);
+        QCOMPARE(m_fixture->dlg->m_strKeyPositions, QStringLiteral("1,2"));  // saved before the failing field
+        if (accepted) {
+            QVERIFY(m_fixture->services.warnings.empty());
+            return;
+        }
+        QCOMPARE(m_fixture->services.warnings.size(), size_t{1});
+        QCOMPARE(m_fixture->services.warnings[0].first, warning);
+        QCOMPARE(m_fixture->services.warnings[0].second, QStringLiteral("filetools"));
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1030));
+        QCOMPARE(m_fixture->Edit(1030)->selectedText(), text);
+    }
+
+    void splitLengthTakesDigitsOnlyFromTheKeyboardButReadsPastedText() {
+        m_fixture->TypeInto(1030, QStringLiteral("1a-2 "));
+        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("12"));
+        QApplication::clipboard()->setText(QStringLiteral("12abc"));
+        m_fixture->Edit(1030)->selectAll();
+        QTest::keyClick(m_fixture->Edit(1030), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("12abc"));
+        QVERIFY(m_fixture->dlg->UpdateData(true));
+        QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 12);
+        QVERIFY(m_fixture->dlg->UpdateData(false));
+        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("12"));
+    }
+
+    void loadingPutsTheStoredLengthBack() {
+        m_fixture->TypeInto(1030, QStringLiteral("42"));
+        m_fixture->dlg->UpdateData(false);
+        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("19"));
+    }
+
+    // The failing exchange moves the focus to field 1030; the focus loss that this causes in
+    // the field just clicked must not start a second exchange and a second warning.
+    void focusLossDuringAnExchangeIsIgnored() {
+        TempDir dir;
+        const QString name = QString::fromStdString(dir.File("a.txt"));
+        WriteBytes(dir.File("a.txt"), "regel\n");
+        m_fixture->TypeInto(1030, QStringLiteral("1"));
+        m_fixture->TypeInto(1000, name);
+        m_fixture->Click(1002);
+        QCOMPARE(m_fixture->services.warnings.size(), size_t{1});
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1030));
+        QCOMPARE(m_fixture->dlg->m_strInputFile, name);
+        // The preview follows the failed exchange, since the name was saved before the length.
+        QCOMPARE(m_fixture->Report(), (QStringList{name, "regel", "..."}));
+    }
+
+    void checkBoxesToggleTheirMembers() {
+        CFileToolsDlg* dlg = m_fixture->dlg.get();
+        const std::pair<int, bool CFileToolsDlg::*> boxes[] = {
+            {1024, &CFileToolsDlg::m_bSkipEqualRecords},
+            {1025, &CFileToolsDlg::m_bShowEqual},
+            {1028, &CFileToolsDlg::m_bSkipEqualKeys},
+        };
+        for (const auto& [id, member] : boxes) {
+            const bool first = dlg->*member;
+            m_fixture->Click(id);
+            QCOMPARE(dlg->*member, !first);
+            QCOMPARE(m_fixture->Button(id)->isChecked(), dlg->*member);
+            QTest::keyClick(m_fixture->Button(id), Qt::Key_Space);
+            QCOMPARE(dlg->*member, first);
+            dlg->UpdateData(true);
+            QCOMPARE(dlg->*member, m_fixture->Button(id)->isChecked());
+        }
+    }
+
+    void radioButtonsSetTheOptions() {
+        CFileToolsDlg* dlg = m_fixture->dlg.get();
+        m_fixture->Click(1009);
+        QCOMPARE(dlg->m_nSortOrder, 2);
+        m_fixture->Click(1008);
+        QCOMPARE(dlg->m_nSortOrder, 1);
+        for (int code = 1; code <= 5; ++code) {
+            m_fixture->Click(1015 + code);
+            QCOMPARE(dlg->m_nMergeCode, code);
+        }
+        m_fixture->Click(1009);
+        dlg->UpdateData(false);
+        dlg->UpdateData(true);
+        QVERIFY(m_fixture->Button(1009)->isChecked());
+        QVERIFY(m_fixture->Button(1020)->isChecked());
+        QCOMPARE(dlg->m_nSortOrder, 2);
+    }
+
+    // Enter presses "Sorteer" with the focus still in the field: the field is not saved first,
+    // so the sort runs with the name saved at the last exchange.
+    void enterInAFieldSortsWithTheSavedMembers() {
+        TempDir dir;
+        WriteBytes(dir.File("old.txt"), "b\na\n");
+        WriteBytes(dir.File("new.txt"), "d\nc\n");
+        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("old.txt")));
+        m_fixture->PressTab();
+        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("new.txt")));
+        QTest::keyClick(m_fixture->Edit(1000), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1000));
+        QCOMPARE(ReadBytes(dir.File("old.txt")), std::string("a\nb\n"));
+        QCOMPARE(ReadBytes(dir.File("new.txt")), std::string("d\nc\n"));
+        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 2 -> 2"));
+        QCOMPARE(m_fixture->Edit(1000)->text(), QString::fromStdString(dir.File("old.txt")));  // loaded back
+    }
+
+    void enterOnAnotherPushButtonPressesThatButton() {
+        m_fixture->Button(1026)->setFocus();
+        QTest::keyClick(m_fixture->Button(1026), Qt::Key_Return);
+        QVERIFY(m_fixture->Edit(1006)->text().isEmpty());  // "Sorteer" did not run
+        QVERIFY(m_fixture->dlg->isVisible());
+    }
+
+    void escapeClosesAtOnce() {
+        m_fixture->TypeInto(1030, QStringLiteral("1"));
+        QTest::keyClick(m_fixture->Edit(1030), Qt::Key_Escape);
+        QVERIFY(!m_fixture->dlg->isVisible());
+        QCOMPARE(m_fixture->dlg->result(), int(QDialog::Rejected));
+
+        DialogFixture second;
+        QVERIFY(second.Ready());
+        second.TypeInto(1000, QStringLiteral("naam"));
+        QTest::keyClick(second.Edit(1000), Qt::Key_Escape);
+        QVERIFY(!second.dlg->isVisible());
+        QVERIFY(second.services.warnings.empty());
+        QVERIFY(second.dlg->m_strInputFile.isEmpty());
+    }
+
+    void closeBoxClosesAtOnce() {
+        m_fixture->TypeInto(1000, QStringLiteral("naam"));
+        QVERIFY(m_fixture->dlg->close());
+        QVERIFY(!m_fixture->dlg->isVisible());
+        QVERIFY(m_fixture->services.warnings.empty());
+    }
+
+private:
+    std::unique_ptr<DialogFixture> m_fixture;
+};
+
+}  // namespace ft::test
+
+QTEST_MAIN(ft::test::DataExchangeTest)
+#include "dataexchange_test.moc"

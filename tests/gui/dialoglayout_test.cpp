@@ -1,0 +1,200 @@
+// The dialog as it opens: every control of the template where the template puts it, with its
+// caption, kind, tab order and default state, and every caption readable.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include "app/controltemplate.h"
+#include "app/dialogunits.h"
+#include "app/textfit.h"
+#include "support/dialogfixture.h"
+
+namespace ft::test {
+
+namespace {
+
+bool HasKind(const QWidget* widget, ControlKind kind) {
+    switch (kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: return qobject_cast<const QPushButton*>(widget) != nullptr;
+    case ControlKind::Edit:
+    case ControlKind::NumberEdit:
+    case ControlKind::StatusEdit:
+    case ControlKind::HiddenEdit: return qobject_cast<const QLineEdit*>(widget) != nullptr;
+    case ControlKind::Radio: return qobject_cast<const QRadioButton*>(widget) != nullptr;
+    case ControlKind::CheckBox: return qobject_cast<const QCheckBox*>(widget) != nullptr;
+    case ControlKind::ListBox: return qobject_cast<const QListView*>(widget) != nullptr;
+    case ControlKind::ProgressBar: return qobject_cast<const QProgressBar*>(widget) != nullptr;
+    case ControlKind::Label: return qobject_cast<const QLabel*>(widget) != nullptr;
+    case ControlKind::GroupBox: return qobject_cast<const QGroupBox*>(widget) != nullptr;
+    }
+    return false;
+}
+
+QString Caption(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+    return widget->windowTitle();
+}
+
+}  // namespace
+
+class DialogLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<DialogFixture>();
+        QVERIFY(m_fixture->Ready());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void everyTemplateRowIsAControl() {
+        const auto rows = DialogTemplate();
+        const auto& controls = m_fixture->dlg->Controls();
+        QCOMPARE(rows.size(), size_t{50});
+        QCOMPARE(controls.size(), rows.size());
+        const DialogUnits units(m_fixture->dlg->font());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const ControlTemplate& row = rows[i];
+            QWidget* widget = controls[i];
+            const QString where = QStringLiteral("row %1, id %2").arg(i + 1).arg(row.id);
+            QVERIFY2(widget->parentWidget() == m_fixture->dlg.get(), qPrintable(where));
+            QVERIFY2(HasKind(widget, row.kind), qPrintable(where));
+            if (row.kind != ControlKind::Edit && row.kind != ControlKind::NumberEdit) {
+                QCOMPARE(Caption(widget), QString::fromUtf8(row.caption));
+            }
+            if (row.id != kNoId) QCOMPARE(m_fixture->dlg->Control(row.id), widget);
+            QCOMPARE(widget->isVisible(), row.kind != ControlKind::HiddenEdit);
+            // Placed in dialog units; only a caption too wide for the font makes a control wider.
+            const QRect expected = units.ToPixels(row.x, row.y, row.cx, row.cy);
+            QCOMPARE(widget->pos(), expected.topLeft());
+            QCOMPARE(widget->height(), expected.height());
+            if (widget->width() != expected.width() && qobject_cast<QGroupBox*>(widget) == nullptr) {
+                QVERIFY2(widget->width() > expected.width() && widget->width() == NeededTextWidth(widget),
+                         qPrintable(where));
+            }
+        }
+    }
+
+    void captionsAreExact() {
+        QCOMPARE(m_fixture->Button(1017)->text().toUtf8(), QByteArray("in A en niet in B \xC3\xA9n in B en niet in A"));
+        QCOMPARE(m_fixture->Button(1019)->text(), QString::fromUtf8("In A of B, gelijke \u00E9\u00E9n keer naar C"));
+        const auto* keyLabel = qobject_cast<QLabel*>(m_fixture->dlg->Controls()[32]);
+        QVERIFY(keyLabel->text().contains(QStringLiteral("aantal ....)\tLeeg = van begin tot eind")));
+        const auto* version = qobject_cast<QLabel*>(m_fixture->dlg->Controls()[48]);
+        QVERIFY(version->text().startsWith(QStringLiteral("Versie 1.0i")));
+        QVERIFY(version->wordWrap());
+    }
+
+    void everyCaptionFitsAndNothingOverlaps() {
+        const auto& controls = m_fixture->dlg->Controls();
+        for (QWidget* widget : controls) {
+            QVERIFY2(NeededTextWidth(widget) <= widget->width(), qPrintable(Caption(widget)));
+            if (const auto* label = qobject_cast<QLabel*>(widget)) {
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+            }
+        }
+        for (QWidget* a : controls) {
+            for (QWidget* b : controls) {
+                if (a == b || qobject_cast<QGroupBox*>(a) || qobject_cast<QGroupBox*>(b)) continue;
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + Caption(a) + " / " + b->objectName() + Caption(b)));
+            }
+        }
+    }
+
+    void windowIsFixedWithoutMaximise() {
+        CFileToolsDlg* dlg = m_fixture->dlg.get();
+        const DialogUnits units(dlg->font());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Bestanden sorteren, splitsen, samenvoegen"));
+        QCOMPARE(dlg->size(), QSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight)));
+        QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
+        QVERIFY(!(dlg->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(dlg->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(dlg->isWindow() && dlg->parentWidget() == nullptr);
+        QVERIFY(!dlg->windowIcon().isNull());
+        QVERIFY(dlg->windowIcon().availableSizes().contains(QSize(16, 16)));
+        const QPoint offCentre = dlg->geometry().center() - dlg->screen()->availableGeometry().center();
+        // Centred on the screen, give or take the title bar and frame the window manager adds.
+        QVERIFY2(qAbs(offCentre.x()) <= 40 && qAbs(offCentre.y()) <= 40, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    void startsWithTheDefaults() {
+        CFileToolsDlg* dlg = m_fixture->dlg.get();
+        for (const int id : {1000, 1002, 1004, 1006, 1010, 1011, 1014}) QVERIFY(m_fixture->Edit(id)->text().isEmpty());
+        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("19"));
+        QVERIFY(m_fixture->Button(1024)->isChecked());
+        QVERIFY(!m_fixture->Button(1025)->isChecked());
+        QVERIFY(!m_fixture->Button(1028)->isChecked());
+        for (const int id : {1008, 1009, 1016, 1017, 1018, 1019, 1020}) {
+            QCOMPARE(m_fixture->Button(id)->isChecked(), id == 1008 || id == 1018);
+        }
+        QCOMPARE(dlg->m_nSortOrder, 1);
+        QCOMPARE(dlg->m_nMergeCode, 3);
+        QCOMPARE(dlg->m_bSkipEqualRecords, true);
+        QCOMPARE(dlg->m_bShowEqual, false);
+        QCOMPARE(dlg->m_bSkipEqualKeys, false);
+        QCOMPARE(dlg->m_nSplitMaxLength, 19);
+        QCOMPARE(dlg->m_listReport.GetCount(), 0L);
+        QCOMPARE(qobject_cast<QProgressBar*>(dlg->Control(1007))->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), dlg->Control(1005));
+        QVERIFY(qobject_cast<QPushButton*>(dlg->Control(1005))->isDefault());
+        QCOMPARE(dlg->m_editClipboard, dlg->Control(1027));
+    }
+
+    void statusAndNumberFieldsHaveTheirStyles() {
+        QLineEdit* status = m_fixture->Edit(1006);
+        QVERIFY(status->isReadOnly());
+        QVERIFY(!status->hasFrame());
+        QCOMPARE(status->focusPolicy(), Qt::ClickFocus);
+        QVERIFY(m_fixture->Edit(1030)->hasFrame());
+        QVERIFY(m_fixture->Edit(1027)->isHidden());
+    }
+
+    // The focus chain holds the tab stops in template order. (Tab itself passes over the unchecked
+    // buttons of a radio group, as the platform does.)
+    void tabOrderIsTemplateOrder() {
+        QList<QWidget*> expected;
+        for (const ControlTemplate& row : DialogTemplate()) {
+            if (row.style & kTabStop) expected << m_fixture->dlg->Control(row.id);
+        }
+        QList<QWidget*> chain;
+        for (QWidget* w = m_fixture->dlg->nextInFocusChain(); w != m_fixture->dlg.get(); w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus) chain << w;
+        }
+        QCOMPARE(chain, expected);
+        m_fixture->PressTab();
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1036));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1030));
+    }
+
+    void radioGroupsAreSeparate() {
+        m_fixture->Click(1009);
+        QVERIFY(m_fixture->Button(1009)->isChecked());
+        QVERIFY(!m_fixture->Button(1008)->isChecked());
+        QVERIFY(m_fixture->Button(1018)->isChecked());
+        m_fixture->Click(1016);
+        QVERIFY(m_fixture->Button(1009)->isChecked());
+        QVERIFY(!m_fixture->Button(1018)->isChecked());
+    }
+
+private:
+    std::unique_ptr<DialogFixture> m_fixture;
+};
+
+}  // namespace ft::test
+
+QTEST_MAIN(ft::test::DialogLayoutTest)
+#include "dialoglayout_test.moc"

@@ -1,0 +1,97 @@
+// "Sorteer" through the dialog as a user runs it: names typed into the fields, the fields left,
+// the button clicked; the status field, the progress bar and the files show the result.
+#include <QProgressBar>
+#include <QTest>
+
+#include "support/dialogfixture.h"
+#include "support/tempdir.h"
+
+namespace ft::test {
+
+class DialogSortTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<DialogFixture>();
+        QVERIFY(m_fixture->Ready());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void sortsTheNamedFileWithTheOptionsShown() {
+        TempDir dir;
+        const std::string input = dir.File("invoer.txt");
+        const std::string output = dir.File("uitvoer.txt");
+        WriteBytes(input, "b 2\na 1\nb 2\nc 3\na 9\n");
+        m_fixture->TypeInto(1000, QString::fromStdString(input));
+        m_fixture->TypeInto(1002, QString::fromStdString(output));
+        m_fixture->TypeInto(1004, QStringLiteral("1,1"));
+        m_fixture->Click(1009);  // descending
+        m_fixture->Click(1028);  // equal keys left out
+        m_fixture->Click(1025);  // and listed
+        m_fixture->Click(1005);
+
+        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 5 -> 3"));
+        QCOMPARE(m_fixture->dlg->m_strStatus, m_fixture->Edit(1006)->text());
+        QCOMPARE(qobject_cast<QProgressBar*>(m_fixture->dlg->Control(1007))->value(), 100);
+        const std::string sorted = ReadBytes(output);
+        QCOMPARE(sorted.substr(0, 4), std::string("c 3\n"));
+        QCOMPARE(sorted.size(), size_t{12});
+        QCOMPARE(m_fixture->Report().size(), 2);
+        QCOMPARE(ReadBytes(input), std::string("b 2\na 1\nb 2\nc 3\na 9\n"));
+    }
+
+    void progressBarMovesDuringALongSort() {
+        TempDir dir;
+        std::string lines;
+        for (int i = 0; i < 20000; ++i) lines += std::to_string((i * 7919) % 20000) + "\n";
+        WriteBytes(dir.File("groot.txt"), lines);
+        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("groot.txt")));
+        m_fixture->PressTab();
+        auto* bar = qobject_cast<QProgressBar*>(m_fixture->dlg->Control(1007));
+        QList<int> shown;
+        connect(bar, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
+        m_fixture->Click(1005);
+        QVERIFY2(shown.size() > 2, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.back(), 100);
+        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 20000 -> 20000"));
+    }
+
+    void statusTellsWhatWentWrong_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("inputExists");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no input") << "" << false << "Invoerbestand is er niet";
+        QTest::newRow("bad keys") << "0,1" << true << "Sorteervelden incorrect";
+    }
+
+    void statusTellsWhatWentWrong() {
+        QFETCH(QString, keys);
+        QFETCH(bool, inputExists);
+        QFETCH(QString, status);
+        TempDir dir;
+        if (inputExists) WriteBytes(dir.File("in.txt"), "x\n");
+        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("in.txt")));
+        m_fixture->TypeInto(1004, keys);
+        m_fixture->Click(1005);
+        QCOMPARE(m_fixture->Edit(1006)->text(), status);
+    }
+
+    // The status field is exchanged like any other field, and "Sorteer" loads every member
+    // back: a length typed but not yet saved is replaced by the stored one.
+    void sortLoadsEveryMemberBack() {
+        m_fixture->TypeInto(1030, QStringLiteral("42"));
+        m_fixture->Click(1005);
+        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("19"));
+        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Invoerbestand is er niet"));
+        QVERIFY(m_fixture->services.warnings.empty());
+    }
+
+private:
+    std::unique_ptr<DialogFixture> m_fixture;
+};
+
+}  // namespace ft::test
+
+QTEST_MAIN(ft::test::DialogSortTest)
+#include "dialogsort_test.moc"

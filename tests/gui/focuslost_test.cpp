@@ -1,0 +1,140 @@
+// Leaving a name or key field saves the fields into the members; leaving one of the three
+// input-file fields also shows the preview of the named file in the report box.
+#include <QTest>
+
+#include "support/dialogfixture.h"
+#include "support/tempdir.h"
+
+namespace ft::test {
+
+namespace {
+
+QString Member(const CFileToolsDlg& dlg, int id) {
+    switch (id) {
+    case 1000: return dlg.m_strInputFile;
+    case 1002: return dlg.m_strOutputFile;
+    case 1004: return dlg.m_strKeyPositions;
+    case 1010: return dlg.m_strFileA;
+    case 1011: return dlg.m_strFileB;
+    case 1014: return dlg.m_strFileC;
+    }
+    return {};
+}
+
+const QStringList kOldReport{"oud verslag"};
+
+}  // namespace
+
+class FocusLostTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<DialogFixture>();
+        QVERIFY(m_fixture->Ready());
+        m_fixture->dlg->m_listReport.AddString("oud verslag");
+        WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void everyFieldSavesAndPreviews_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("previews");
+        QTest::addColumn<bool>("typed");  // the text changed before the focus left, or not
+        for (const auto& [id, previews] : {std::pair{1000, true}, {1002, false}, {1004, false}, {1010, true},
+                                           {1011, true}, {1014, false}}) {
+            QTest::addRow("%d typed", id) << id << previews << true;
+            QTest::addRow("%d unchanged", id) << id << previews << false;
+        }
+    }
+
+    void everyFieldSavesAndPreviews() {
+        QFETCH(int, id);
+        QFETCH(bool, previews);
+        QFETCH(bool, typed);
+        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        if (!typed) {
+            m_fixture->Edit(id)->setText(name);  // as if typed long ago, and saved
+            m_fixture->dlg->UpdateData(true);
+        }
+        QTest::mouseClick(m_fixture->Edit(id), Qt::LeftButton);
+        if (typed) QTest::keyClicks(m_fixture->Edit(id), name);
+        m_fixture->Edit(1030)->setText(QStringLiteral("7"));  // saved too, by any focus loss
+        m_fixture->PressTab();
+
+        QCOMPARE(Member(*m_fixture->dlg, id), name);
+        QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 7);
+        const QStringList preview{name, "een", "twee", "drie", "..."};
+        QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
+    }
+
+    void previewAgainEachTimeTheFieldIsLeft() {
+        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        m_fixture->TypeInto(1010, name);
+        m_fixture->Click(1011);
+        QCOMPARE(m_fixture->Report().size(), 5);
+        m_fixture->dlg->m_listReport.ResetContent();
+        m_fixture->Click(1010);
+        m_fixture->Click(1005);  // a click on a button leaves the field too
+        QCOMPARE(m_fixture->Report().size(), 5);
+    }
+
+    void leavingTheWindowCountsAsLeavingTheField() {
+        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        m_fixture->TypeInto(1011, name);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(m_fixture->dlg->m_strFileB, name);
+        QCOMPARE(m_fixture->Report().size(), 5);
+    }
+
+    void emptyOrUnreadableNameLeavesTheReport_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("missing") << QString::fromStdString(m_dir.File("weg.txt"));
+        QTest::newRow("folder") << QString::fromStdString(m_dir.Path());
+    }
+
+    void emptyOrUnreadableNameLeavesTheReport() {
+        QFETCH(QString, name);
+        m_fixture->TypeInto(1000, name);
+        m_fixture->PressTab();
+        QCOMPARE(m_fixture->dlg->m_strInputFile, name);
+        QCOMPARE(m_fixture->Report(), kOldReport);
+    }
+
+    void previewShowsTheFirstLinesTrimmed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        const QString x299(299, u'x');
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("blank line") << QByteArray("a\n\nb\n") << QStringList{"a", "", "b"};
+        QTest::newRow("700 letters") << QByteArray(700, 'x') << QStringList{x299, x299, QString(102, u'x')};
+        QTest::newRow("trailing blanks") << QByteArray("  a \t\r\n") << QStringList{"  a"};
+        QTest::newRow("high byte then blanks") << QByteArray("caf\xE9  \n") << QStringList{QString::fromUtf8("caf\u00E9")};
+        QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9\n") << QStringList{QString::fromUtf8("caf\u00E9")};
+        QTest::newRow("ten lines") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n")
+                                   << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"};
+    }
+
+    void previewShowsTheFirstLinesTrimmed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        WriteBytes(m_dir.File("in.txt"), bytes.toStdString());
+        const QString name = QString::fromStdString(m_dir.File("in.txt"));
+        m_fixture->TypeInto(1000, name);
+        m_fixture->PressTab();
+        QCOMPARE(m_fixture->Report(), QStringList{name} + lines + QStringList{"..."});
+    }
+
+private:
+    std::unique_ptr<DialogFixture> m_fixture;
+    TempDir m_dir;
+};
+
+}  // namespace ft::test
+
+QTEST_MAIN(ft::test::FocusLostTest)
+#include "focuslost_test.moc"

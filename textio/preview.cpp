@@ -1,0 +1,78 @@
+#include "textio/preview.h"
+
+#include <string_view>
+
+#include "textio/inputfile.h"
+#include "textio/linetrim.h"
+
+namespace ft {
+
+namespace {
+
+// Text mode turns each CR LF into one newline, so a piece of kPreviewPieceBytes may take twice
+// as many bytes of the file; one more byte tells whether a CR at the end is followed by LF.
+constexpr size_t kPreviewReadBytes = 2 * kPreviewLines * kPreviewPieceBytes + 1;
+
+// The start of the file, at most kPreviewReadBytes bytes. Nothing on a read error.
+std::optional<std::string> ReadStart(InputFile& file) {
+    std::string bytes(kPreviewReadBytes, '\0');
+    size_t size = 0;
+    while (size < bytes.size()) {
+        const std::int64_t got = file.Read(bytes.data() + size, bytes.size() - size);
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        size += static_cast<size_t>(got);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// The text-mode reading of the bytes: each CR LF pair becomes a single newline.
+std::string TextModeBytes(std::string_view raw) {
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        text.push_back(raw[i]);
+    }
+    return text;
+}
+
+// The next piece of a line: up to and including its newline, or kPreviewPieceBytes bytes of
+// a longer line, whose rest is the next piece.
+std::string_view NextPiece(std::string_view& text) {
+    const size_t newline = text.substr(0, kPreviewPieceBytes).find('\n');
+    const size_t length = newline == std::string_view::npos ? std::min(text.size(), kPreviewPieceBytes) : newline + 1;
+    const std::string_view piece = text.substr(0, length);
+    text.remove_prefix(length);
+    return piece;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    InputFile file;
+    if (!file.Open(name)) return std::nullopt;
+    const std::optional<std::string> start = ReadStart(file);
+    if (!start) return std::nullopt;
+
+    const std::string text = TextModeBytes(*start);
+    std::string_view rest = text;
+    std::vector<std::string> entries{name};
+    for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
+        entries.emplace_back(TrimLineEnd(NextPiece(rest)));
+    }
+    entries.emplace_back("...");
+    return entries;
+}
+
+bool ShowFilePreview(const std::string& name, ReportBox& report) {
+    const std::optional<std::vector<std::string>> entries = FilePreview(name);
+    if (!entries) return false;
+    report.ResetContent();
+    for (const std::string& entry : *entries) report.AddString(entry);
+    return true;
+}
+
+}  // namespace ft

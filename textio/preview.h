@@ -1,0 +1,25 @@
+// The preview of an input file that the dialog shows when a file-name field is left: the name,
+// the first lines of the file and "...". A long line is shown in pieces, each of which counts
+// as a line, so a preview of a huge file reads no more than a few kilobytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/reportbox.h"
+
+namespace ft {
+
+constexpr int kPreviewLines = 8;
+constexpr size_t kPreviewPieceBytes = 299;
+
+// The report entries of the preview: the name, at most kPreviewLines pieces of at most
+// kPreviewPieceBytes bytes read in text mode, each trimmed with TrimLineEnd, then "...".
+// Nothing when the name is empty or the file cannot be read.
+std::optional<std::vector<std::string>> FilePreview(const std::string& name);
+
+// Replaces the report with the preview. False, with the report unchanged, when there is none.
+bool ShowFilePreview(const std::string& name, ReportBox& report);
+
+}  // namespace ft
