@@ -5,11 +5,11 @@ namespace ft {
 namespace {
 
 // Blocks per input: one being read, some queued, and the merge's current and previous ones.
-constexpr int kBatches = 12;
+constexpr int kBatches = 8;
 
 // At most this many lines per block, so that a file of very short lines does not make the
 // line tables large.
-constexpr size_t kMaxLines = 1 << 14;
+constexpr size_t kMaxLines = 1 << 13;
 
 signed char Sign(int outcome) { return static_cast<signed char>((outcome > 0) - (outcome < 0)); }
 
