@@ -23,10 +23,16 @@ bool CFileToolsApp::InitInstance() {
 }
 
 // `filetools` without a command. The command line is not looked at.
-int RunDialog(int argc, char** argv) {
+int RunDialogWindow(int argc, char** argv) {
     CFileToolsApp app(argc, argv);
     app.InitInstance();
     return kExitOk;
 }
 
 }  // namespace ft
+
+// The entry point of the dialog module, which `filetools` loads only when it opens the window,
+// so that a command on the command line never loads Qt.
+extern "C" [[gnu::visibility("default")]] int FileToolsRunDialog(int argc, char** argv) {
+    return ft::RunDialogWindow(argc, argv);
+}

@@ -13,4 +13,7 @@ public:
     bool InitInstance();
 };
 
+// Builds the application and runs the dialog; the program's exit status.
+int RunDialogWindow(int argc, char** argv);
+
 }  // namespace ft
