@@ -112,12 +112,6 @@ std::string_view SortKey::Record(std::uint64_t offset) const {
 }
 
 int SortKey::CompareRecordsAt(std::uint64_t a, std::uint64_t b) const {
-    if (m_wholeRecordKey) {
-        // Equal prefixes mean equal first bytes; the last of them may be both newlines.
-        const auto* pa = reinterpret_cast<const unsigned char*>(m_block + a);
-        const auto* pb = reinterpret_cast<const unsigned char*>(m_block + b);
-        return m_sign * CompareNewlineEnded(pa + kPrefixBytes - 1, pb + kPrefixBytes - 1);
-    }
     return m_keys.CompareRecords(Record(a), Record(b));
 }
 
