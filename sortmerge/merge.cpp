@@ -14,6 +14,12 @@ constexpr std::string_view kCaption = "Oei";
 // The progress bar moves in the 1501st pass of the loop and every 1501 passes after it.
 constexpr int kPassesPerProgress = 1500;
 
+// C's output buffers: the one being filled and the ones queued for writing. With more than one
+// waiting, the read-ahead thread is busy reading and the merge writes the oldest itself.
+constexpr size_t kOutputBuffers = 4;
+constexpr size_t kOutputQueued = 1;
+constexpr size_t kOutputBufferSize = 1 << 18;
+
 // What each merge code writes to C for the three outcomes of a comparison step.
 struct CodeWrites {
     bool aFirst;  // A's record came first: write it
@@ -56,7 +62,11 @@ bool EndsInNewline(std::string_view record) { return !record.empty() && record.b
     return 1;
 }
 
-FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {}
+FileMerger::FileMerger(const Operations& ops, const MergeOptions& options)
+    : m_ops(ops), m_options(options), m_queueC(kOutputBuffers, kOutputBufferSize, kOutputQueued) {
+    m_queueC.OnQueued([this] { m_readAhead.Wake(); });
+    m_pFileC.WriteThrough(&m_queueC);
+}
 
 std::string FileMerger::RunMerge() {
     ResetCounters();
@@ -109,7 +119,7 @@ int FileMerger::MergeFiles() {
     m_bReadFailed = m_bWriteFailed = false;
     m_szRecA = {};
     m_szRecB = {};
-    m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB});
+    m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB}, &m_queueC);
 
     // The first record of an input has no predecessor and is never refused.
     int result = ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1);

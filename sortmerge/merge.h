@@ -3,7 +3,8 @@
 // there; the merge reports an order error when it reaches the record, so C holds exactly what
 // was merged before it. Only a few blocks of each input are held, whatever the sizes of the
 // files.
-// C is written through a safe output file, so a write that fails leaves the old C as it was.
+// C is written through a safe output file, so a write that fails leaves the old C as it was;
+// its full buffers are queued for the read-ahead thread to write while it has nothing to read.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "sortmerge/mergeinput.h"
 #include "sortmerge/mergeoptions.h"
 #include "textio/safefile.h"
+#include "textio/writequeue.h"
 
 namespace ft {
 
@@ -72,7 +74,8 @@ private:
     MergeOptions m_options;
     MergeInput m_pFileA;
     MergeInput m_pFileB;
-    MergeReadAhead m_readAhead;  // declared after the inputs: it stops before they go
+    WriteQueue m_queueC;         // C's full buffers, written by the read-ahead thread when it is idle
+    MergeReadAhead m_readAhead;  // declared after the inputs and the queue: stops before they go
     SafeOutputFile m_pFileC;
     bool m_bReadFailed = false;   // an input could not be read to its end
     bool m_bWriteFailed = false;  // a write to C failed; nothing more is written

@@ -98,9 +98,10 @@ void MergeInput::Fill(Batch& batch, const KeySet& keys) {
     m_first = false;
 }
 
-void MergeReadAhead::Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs) {
+void MergeReadAhead::Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output) {
     Stop();
     m_keys = keys;
+    m_output = output;
     m_inputs.assign(inputs.begin(), inputs.end());
     for (MergeInput* input : m_inputs) {
         if (input->m_batches.empty()) {
@@ -131,6 +132,12 @@ void MergeReadAhead::Stop() {
     m_stop = false;
 }
 
+void MergeReadAhead::Wake() {
+    // Taking the lock orders the wake after the thread's check of the queue, so it is not lost.
+    { const std::lock_guard<std::mutex> lock(m_mutex); }
+    m_freed.notify_one();
+}
+
 // The input to read for next: one with room and not at its end, with the fewest blocks ready.
 MergeInput* MergeReadAhead::Choose() const {
     MergeInput* chosen = nullptr;
@@ -148,9 +155,17 @@ void MergeReadAhead::Run() {
         m_freed.wait(lock, [&] {
             if (m_stop) return true;
             input = Choose();
-            return input != nullptr;
+            return input != nullptr || (m_output != nullptr && m_output->Writable());
         });
         if (m_stop) return;
+        // Reading comes first, since the merge waits for blocks; output is written only while
+        // every input has its blocks in flight, and the merge writes it when that falls behind.
+        if (input == nullptr) {
+            lock.unlock();
+            m_output->WriteOne();
+            lock.lock();
+            continue;
+        }
         MergeInput::Batch* batch = input->m_free.back();
         input->m_free.pop_back();
         lock.unlock();
@@ -159,9 +174,6 @@ void MergeReadAhead::Run() {
         input->m_done = batch->last;
         input->m_ready.push_back(batch);
         m_filled.notify_all();
-        bool allDone = true;
-        for (const MergeInput* each : m_inputs) allDone = allDone && each->m_done;
-        if (allDone) return;
     }
 }
 

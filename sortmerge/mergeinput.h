@@ -18,6 +18,7 @@
 
 #include "sortmerge/keyset.h"
 #include "textio/linereader.h"
+#include "textio/writequeue.h"
 
 namespace ft {
 
@@ -105,7 +106,9 @@ private:
 };
 
 // The thread that reads ahead for the inputs of one merge: it reads the next block of the
-// input that has the fewest blocks waiting, as long as that input has room.
+// input that has the fewest blocks waiting, as long as that input has room. When it has
+// nothing to read, it writes the merge's output buffers queued for it, which takes write()
+// calls off the merge's thread.
 class MergeReadAhead {
 public:
     MergeReadAhead() = default;
@@ -113,8 +116,12 @@ public:
     MergeReadAhead& operator=(const MergeReadAhead&) = delete;
     ~MergeReadAhead() { Stop(); }
 
-    // Starts reading the opened inputs, comparing lines under a copy of `keys`.
-    void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs);
+    // Starts reading the opened inputs, comparing lines under a copy of `keys`, and writing
+    // for `output` if there is one.
+    void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output = nullptr);
+
+    // Wakes the thread to look for work; for the output queue, after a buffer was queued.
+    void Wake();
 
     // Stops the thread wherever it is. Safe to call at any time.
     void Stop();
@@ -129,7 +136,8 @@ private:
     std::vector<MergeInput*> m_inputs;
     std::thread m_thread;
     std::mutex m_mutex;
-    std::condition_variable m_freed;   // a block was handed back, or the thread is to stop
+    WriteQueue* m_output = nullptr;
+    std::condition_variable m_freed;   // a block was handed back, output was queued, or stop
     std::condition_variable m_filled;  // a block is ready for the merge
     bool m_stop = false;
 };

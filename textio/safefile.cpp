@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "textio/writefully.h"
+#include "textio/writequeue.h"
 
 namespace ft {
 
@@ -39,19 +41,6 @@ mode_t DefaultMode() {
     return 0666 & ~mask;
 }
 
-bool WriteFully(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t done = ::write(fd, data, size);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += done;
-        size -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
 }  // namespace
 
 SafeOutputFile::SafeOutputFile(LineEnd lineEnd) : m_lineEnd(lineEnd) {}
@@ -74,6 +63,7 @@ bool SafeOutputFile::Open(const std::string& target) {
         m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
         if (m_fd < 0) return false;
         if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+        if (m_queue != nullptr) m_queue->Start(m_fd);
         return true;
     }
     std::string pattern = FolderOf(m_target) + "/.filetools-XXXXXX";
@@ -83,21 +73,37 @@ bool SafeOutputFile::Open(const std::string& target) {
     m_fd = fd;
     m_tempPath = pattern;
     if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
 }
 
 bool SafeOutputFile::Flush() {
     if (m_failed || m_fd < 0) return false;
-    if (m_used > 0 && !WriteFully(m_fd, m_buffer.data(), m_used)) m_failed = true;
+    if (m_used > 0) {
+        const bool ok = m_queue != nullptr ? m_queue->Hand(m_buffer, m_used)
+                                           : WriteFully(m_fd, m_buffer.data(), m_used);
+        if (!ok) m_failed = true;
+    }
     m_used = 0;
     return !m_failed;
+}
+
+// Flushes and, with a queue, waits until everything handed to it is written, so that no
+// other thread writes to the file any more, even after a failure.
+bool SafeOutputFile::FlushAll() {
+    bool ok = Flush();
+    if (m_queue != nullptr && !m_queue->Drain()) {
+        m_failed = true;
+        ok = false;
+    }
+    return ok;
 }
 
 bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
     if (m_failed || m_fd < 0) return false;
     if (bytes.size() >= m_buffer.size()) {
         // Too large for the buffer: written straight from the caller's bytes, after the rest.
-        if (!Flush()) return false;
+        if (!FlushAll()) return false;
         if (!WriteFully(m_fd, bytes.data(), bytes.size())) m_failed = true;
         return !m_failed;
     }
@@ -109,7 +115,7 @@ bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
 
 bool SafeOutputFile::Commit() {
     if (m_fd < 0) return false;
-    bool ok = Flush();
+    bool ok = FlushAll();
     if (::close(m_fd) != 0) ok = false;
     m_fd = -1;
     if (m_tempPath.empty()) return ok;
@@ -120,6 +126,7 @@ bool SafeOutputFile::Commit() {
 }
 
 void SafeOutputFile::Abandon() {
+    if (m_queue != nullptr) m_queue->Discard();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());

@@ -3,6 +3,7 @@
 // flush and close and then renames it over the target, keeping the target's permission bits.
 // A file that is not committed is removed, so a failed write leaves the old target untouched.
 // A target that is a device or a pipe (/dev/null, /dev/stdout) is written directly.
+// The full buffers can go through a WriteQueue, so that another thread makes the write() calls.
 #pragma once
 
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "textio/lineend.h"
 
 namespace ft {
+
+class WriteQueue;
 
 class SafeOutputFile {
 public:
@@ -51,12 +54,17 @@ public:
     // Removes the temporary file; the target is left as it was.
     void Abandon();
 
+    // Hands full buffers to `queue` (null: writes them here). Set while no file is open; the
+    // queue must outlive the file's use of it.
+    void WriteThrough(WriteQueue* queue) { m_queue = queue; }
+
     bool IsOpen() const { return m_fd >= 0; }
     void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
 private:
     bool WriteThroughFlush(std::string_view bytes);
     bool Flush();
+    bool FlushAll();
 
     LineEnd m_lineEnd;
     int m_fd = -1;
@@ -65,6 +73,7 @@ private:
     std::string m_tempPath;
     std::vector<char> m_buffer;
     size_t m_used = 0;
+    WriteQueue* m_queue = nullptr;
 };
 
 }  // namespace ft
