@@ -4,21 +4,15 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "support/dialogfixture.h"
+#include "support/dialogtest.h"
 #include "support/tempdir.h"
 
 namespace ft::test {
 
-class DataExchangeTest : public QObject {
+class DataExchangeTest : public DialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_fixture = std::make_unique<DialogFixture>();
-        QVERIFY(m_fixture->Ready());
-    }
-    void cleanup() { m_fixture.reset(); }
-
     void splitLength_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
@@ -175,9 +169,6 @@ private slots:
         QVERIFY(!m_fixture->dlg->isVisible());
         QVERIFY(m_fixture->services.warnings.empty());
     }
-
-private:
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 }  // namespace ft::test

@@ -14,7 +14,7 @@
 #include "app/controltemplate.h"
 #include "app/dialogunits.h"
 #include "app/textfit.h"
-#include "support/dialogfixture.h"
+#include "support/dialogtest.h"
 
 namespace ft::test {
 
@@ -48,16 +48,10 @@ QString Caption(const QWidget* widget) {
 
 }  // namespace
 
-class DialogLayoutTest : public QObject {
+class DialogLayoutTest : public DialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_fixture = std::make_unique<DialogFixture>();
-        QVERIFY(m_fixture->Ready());
-    }
-    void cleanup() { m_fixture.reset(); }
-
     void everyTemplateRowIsAControl() {
         const auto rows = DialogTemplate();
         const auto& controls = m_fixture->dlg->Controls();
@@ -189,9 +183,6 @@ private slots:
         QVERIFY(m_fixture->Button(1009)->isChecked());
         QVERIFY(!m_fixture->Button(1018)->isChecked());
     }
-
-private:
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 }  // namespace ft::test

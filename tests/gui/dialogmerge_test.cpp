@@ -4,21 +4,15 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "support/dialogfixture.h"
+#include "support/dialogtest.h"
 #include "support/tempdir.h"
 
 namespace ft::test {
 
-class DialogMergeTest : public QObject {
+class DialogMergeTest : public DialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_fixture = std::make_unique<DialogFixture>();
-        QVERIFY(m_fixture->Ready());
-    }
-    void cleanup() { m_fixture.reset(); }
-
     void mergesWithTheCodeShownAndListsTheCounts() {
         TempDir dir;
         WriteBytes(dir.File("a.txt"), "appel\nkers\npeer\n");
@@ -60,9 +54,6 @@ private slots:
         QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Samenvoegen afgebroken"));
         QCOMPARE(qobject_cast<QProgressBar*>(m_fixture->dlg->Control(1007))->value(), 0);
     }
-
-private:
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 }  // namespace ft::test

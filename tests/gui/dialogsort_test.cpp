@@ -3,21 +3,15 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "support/dialogfixture.h"
+#include "support/dialogtest.h"
 #include "support/tempdir.h"
 
 namespace ft::test {
 
-class DialogSortTest : public QObject {
+class DialogSortTest : public DialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_fixture = std::make_unique<DialogFixture>();
-        QVERIFY(m_fixture->Ready());
-    }
-    void cleanup() { m_fixture.reset(); }
-
     void sortsTheNamedFileWithTheOptionsShown() {
         TempDir dir;
         const std::string input = dir.File("invoer.txt");
@@ -86,9 +80,6 @@ private slots:
         QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Invoerbestand is er niet"));
         QVERIFY(m_fixture->services.warnings.empty());
     }
-
-private:
-    std::unique_ptr<DialogFixture> m_fixture;
 };
 
 }  // namespace ft::test
