@@ -40,7 +40,9 @@ void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
     std::fflush(m_err);
 }
 
-void PrintStatus(std::string_view status) {
+void ConsoleOperations::FinishWithStatus(std::string_view status) {
+    std::fflush(stdout);
+    progress.Finish();
     std::fwrite(status.data(), 1, status.size(), stderr);
     std::fputc('\n', stderr);
 }

@@ -55,9 +55,11 @@ struct ConsoleOperations {
     ConsoleProgressBar progress;
     ConsoleWarningBox warning;
     Operations ops{report, progress, warning};
-};
 
-// Writes a status text to standard error, as the dialog's status field would show it.
-void PrintStatus(std::string_view status);
+    // Ends a command that shows a status text: the report is flushed, the progress bar taken
+    // off the terminal, and the status written to standard error as the dialog's status
+    // field would show it.
+    void FinishWithStatus(std::string_view status);
+};
 
 }  // namespace ft

@@ -21,9 +21,7 @@ int RunMergeCommand(MergeArguments& args) {
     args.options.m_nSortOrder = args.descending ? kDescending : kAscending;
     FileMerger merger(console.ops, args.options);
     const std::string status = merger.RunMerge();
-    std::fflush(stdout);
-    console.progress.Finish();
-    PrintStatus(status);
+    console.FinishWithStatus(status);
     return status == kMergeDone ? kExitOk : kExitFailed;
 }
 

@@ -30,9 +30,7 @@ int RunSort(const SortArguments& args) {
     options.m_bShowEqual = args.showEqual;
     FileSorter sorter(console.ops, options);
     const int status = sorter.SortFile(args.input, args.output, args.keys);
-    std::fflush(stdout);
-    console.progress.Finish();
-    PrintStatus(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
+    console.FinishWithStatus(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
     return status == kSortDone ? kExitOk : kExitFailed;
 }
 

@@ -13,9 +13,8 @@
 namespace ft {
 
 namespace {
-// Spare bytes after the block: a newline for a last line without one, and room for the word
-// loads of the comparison.
-constexpr size_t kSpare = 32;
+// Room after the file's bytes for the newline of a last line without one.
+constexpr size_t kSpare = 1;
 
 // Blocks from this size on are laid out and written by all threads.
 constexpr size_t kPartedSize = 8 << 20;
@@ -73,7 +72,6 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
         appended = block + size;
         block[size++] = '\n';
     }
-    std::memset(block + size, '\n', kSpare - 1);
     const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', size));
     m_lineEnd = IsCrLf(block, firstNewline, appended) ? LineEnd::CRLF : LineEnd::LF;
 
@@ -95,7 +93,7 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
         Release();
         return 0;
     }
-    m_sortKey = std::make_unique<SortKey>(m_keys, block, block + size + kSpare - 1);
+    m_sortKey = std::make_unique<SortKey>(m_keys, block, block + size);
     RunParts(parts, [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]); });
     return count;
 }
@@ -123,11 +121,11 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
 
 // Whether record k is left out: it equals record k - 1, its predecessor in sorted order, on
 // the keys or (failing that) as a whole, as the options say.
-bool FileSorter::IsLeftOut(std::int64_t k) const {
+bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const {
     if (k == 0) return false;
     const SortEntry* entries = m_pOffsets.get();
-    if (m_options.m_bSkipEqualKeys && m_sortKey->EqualKeys(entries[k], entries[k - 1])) return true;
-    return m_options.m_bSkipEqualRecords && m_sortKey->IdenticalRecords(entries[k].offset, entries[k - 1].offset);
+    if (m_options.m_bSkipEqualKeys && m_sortKey->EqualKeys(entries[k], record, entries[k - 1], previous)) return true;
+    return m_options.m_bSkipEqualRecords && record == previous;
 }
 
 // Gathers records from..to-1 into the chunk's text, in their output form.
@@ -138,10 +136,13 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
     chunk.text.clear();
     chunk.shown.clear();
     chunk.leftOut = 0;
+    std::string_view previous = from > 0 ? m_sortKey->Record(entries[from - 1].offset) : std::string_view();
     for (std::int64_t k = from; k < to; ++k) {
         if (k + kAhead < to) __builtin_prefetch(block + entries[k + kAhead].offset);
         const std::string_view record = m_sortKey->Record(entries[k].offset);
-        if (!IsLeftOut(k)) {
+        const bool leftOut = IsLeftOut(k, record, previous);
+        previous = record;
+        if (!leftOut) {
             AppendRecord(chunk.text, record, m_lineEnd);
         } else {
             ++chunk.leftOut;

@@ -49,7 +49,7 @@ private:
         std::vector<std::string> shown;
         std::int64_t leftOut = 0;
     };
-    bool IsLeftOut(std::int64_t k) const;
+    bool IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const;
     void GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const;
 
     Operations m_ops;

@@ -24,9 +24,12 @@ public:
     // Inline for the whole record as the key (the empty key text): the merge compares every
     // record twice.
     int CompareRecords(std::string_view a, std::string_view b) const {
-        if (m_nKeyCount == 1 && m_nKeyStart[0] == 0 && m_nKeyEnd[0] == INT64_MAX) return CompareWhole(a, b);
-        return CompareFields(a, b);
+        return IsWholeRecord() ? CompareWhole(a, b) : CompareFields(a, b);
     }
+
+    // True for the one field from the first byte to the end (the empty key text): records are
+    // then equal on the keys exactly when they are the same bytes.
+    bool IsWholeRecord() const { return m_nKeyCount == 1 && m_nKeyStart[0] == 0 && m_nKeyEnd[0] == INT64_MAX; }
 
     int m_nKeyCount = 1;
     std::int32_t m_nKeyStart[kMaxKeys] = {0};

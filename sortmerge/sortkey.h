@@ -24,7 +24,7 @@ struct SortEntry {
 
 class SortKey {
 public:
-    // `block` holds the records; at least 8 readable bytes must follow the last one.
+    // `block` up to `blockEnd` holds the records.
     SortKey(const KeySet& keys, const char* block, const char* blockEnd);
 
     static constexpr int kPrefixBytes = 15;
@@ -61,13 +61,11 @@ public:
     }
     void Deepen(SortEntry& entry, std::uint64_t newDepth) const;
 
-    // True when the two records are equal on the keys, whatever their prefixes hold.
-    bool EqualKeys(const SortEntry& a, const SortEntry& b) const {
-        return m_wholeRecordKey ? IdenticalRecords(a.offset, b.offset) : Compare(a, b) == 0;
+    // True when the two records, with the entries over them, are equal on the keys, whatever
+    // their prefixes hold.
+    bool EqualKeys(const SortEntry& a, std::string_view recordA, const SortEntry& b, std::string_view recordB) const {
+        return m_wholeRecordKey ? recordA == recordB : Compare(a, b) == 0;
     }
-
-    // True when the two records are the same bytes.
-    bool IdenticalRecords(std::uint64_t a, std::uint64_t b) const;
 
     std::string_view Record(std::uint64_t offset) const;
 

@@ -10,14 +10,23 @@ namespace ft {
 enum class TextMode { Text, Binary };
 enum class LineEnd { LF, CRLF };
 
-// Appends a record as text mode writes it: its final newline as the line end.
-inline void AppendRecord(std::string& text, std::string_view record, LineEnd lineEnd) {
+// A record as text mode writes it: its bytes before the final newline, and the line end that
+// newline becomes; a record without a final newline is all body and has no line end.
+struct WrittenRecord {
+    std::string_view body;
+    std::string_view lineEnd;
+};
+
+inline WrittenRecord AsWritten(std::string_view record, LineEnd lineEnd) {
     if (lineEnd == LineEnd::CRLF && !record.empty() && record.back() == '\n') {
-        text.append(record.data(), record.size() - 1);
-        text.append("\r\n", 2);
-    } else {
-        text.append(record);
+        return {record.substr(0, record.size() - 1), "\r\n"};
     }
+    return {record, {}};
+}
+
+inline void AppendRecord(std::string& text, std::string_view record, LineEnd lineEnd) {
+    const WrittenRecord written = AsWritten(record, lineEnd);
+    text.append(written.body).append(written.lineEnd);
 }
 
 }  // namespace ft

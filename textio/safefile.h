@@ -41,10 +41,8 @@ public:
 
     // Writes one record; in CR LF mode its final newline is written as CR LF.
     bool WriteRecord(std::string_view record) {
-        if (m_lineEnd == LineEnd::CRLF && !record.empty() && record.back() == '\n') {
-            return Write(record.substr(0, record.size() - 1)) && Write("\r\n");
-        }
-        return Write(record);
+        const WrittenRecord written = AsWritten(record, m_lineEnd);
+        return Write(written.body) && (written.lineEnd.empty() || Write(written.lineEnd));
     }
 
     // Flushes, closes and renames over the target. False if anything failed on the way, in
