@@ -156,9 +156,8 @@ SortOptions CFileToolsDlg::CurrentSortOptions() const {
 // the options when they were clicked.
 void CFileToolsDlg::OnSort() {
     FileSorter sorter(CommandOperations(), CurrentSortOptions());
-    const int status = sorter.SortFile(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile),
-                                       TextBytes(m_strKeyPositions));
-    m_strStatus = DisplayText(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
+    ShowResult(sorter.RunSort(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile),
+                              TextBytes(m_strKeyPositions)));
     UpdateData(false);
     sorter.Release();
 }
@@ -175,8 +174,15 @@ void CFileToolsDlg::OnMerge() {
     options.m_nMergeCode = m_nMergeCode;
     options.m_nSortOrder = m_nSortOrder;
     FileMerger merger(CommandOperations(), options);
-    m_strStatus = DisplayText(merger.RunMerge());
+    ShowResult(merger.RunMerge());
     UpdateData(false);
+}
+
+// The warning box first, as the command ended with it; then the status for the next exchange
+// to show.
+void CFileToolsDlg::ShowResult(const CommandResult& result) {
+    if (result.warning) m_warningBox.Show(result.warning->text, result.warning->caption);
+    if (result.status) m_strStatus = DisplayText(*result.status);
 }
 
 void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }

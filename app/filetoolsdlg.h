@@ -13,6 +13,7 @@
 #include "app/dialogwarningbox.h"
 #include "app/qtprogressbar.h"
 #include "app/qtreportbox.h"
+#include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/sortoptions.h"
 
@@ -97,7 +98,8 @@ private:
     QAbstractButton* Button(int id) const;
     void CheckRadio(int id);
     Handler KillFocusHandler(QObject* watched) const;
-    Operations CommandOperations() { return {m_listReport, m_progress, m_warningBox}; }
+    Operations CommandOperations() { return {m_listReport, m_progress}; }
+    void ShowResult(const CommandResult& result);
     SortOptions CurrentSortOptions() const;
 
     DialogServices& m_services;

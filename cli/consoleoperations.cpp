@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
+#include "cli/commandline.h"
+
 namespace ft {
 
 void ConsoleReportBox::AddString(std::string_view text) {
@@ -40,11 +44,19 @@ void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
     std::fflush(m_err);
 }
 
-void ConsoleOperations::FinishWithStatus(std::string_view status) {
+int ConsoleOperations::Finish(const CommandResult& result) {
     std::fflush(stdout);
     progress.Finish();
-    std::fwrite(status.data(), 1, status.size(), stderr);
-    std::fputc('\n', stderr);
+    if (result.warning) ConsoleWarningBox(stderr).Show(result.warning->text, result.warning->caption);
+    if (result.status) {
+        std::fwrite(result.status->data(), 1, result.status->size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (result.fileProblem) {
+        std::fprintf(stderr, "filetools: %s: %s\n", result.fileProblem->name.c_str(),
+                     std::strerror(result.fileProblem->error));
+    }
+    return result.Failed() ? kExitFailed : kExitOk;
 }
 
 }  // namespace ft

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/commandresult.h"
 #include "framework/operations.h"
+#include "framework/warningbox.h"
 
 namespace ft {
 
@@ -49,17 +51,17 @@ private:
     int m_count = 0;
 };
 
-// The three together, as a command on the command line uses them.
+// The framework operations of a command on the command line, and the end of every command.
 struct ConsoleOperations {
     ConsoleReportBox report;
     ConsoleProgressBar progress;
-    ConsoleWarningBox warning;
-    Operations ops{report, progress, warning};
+    Operations ops{report, progress};
 
-    // Ends a command that shows a status text: the report is flushed, the progress bar taken
-    // off the terminal, and the status written to standard error as the dialog's status
-    // field would show it.
-    void FinishWithStatus(std::string_view status);
+    // Ends a command with its result: the report is flushed and the progress bar taken off the
+    // terminal; the warning (`CAPTION: TEXT`), the status text as the dialog's status field
+    // would show it, and the system's reason for a file problem ("filetools: NAME: reason") go
+    // to standard error. Returns the exit status: kExitOk unless the command failed.
+    int Finish(const CommandResult& result);
 };
 
 }  // namespace ft

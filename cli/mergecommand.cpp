@@ -20,9 +20,7 @@ int RunMergeCommand(MergeArguments& args) {
     ConsoleOperations console;
     args.options.m_nSortOrder = args.descending ? kDescending : kAscending;
     FileMerger merger(console.ops, args.options);
-    const std::string status = merger.RunMerge();
-    console.FinishWithStatus(status);
-    return status == kMergeDone ? kExitOk : kExitFailed;
+    return console.Finish(merger.RunMerge());
 }
 
 }  // namespace

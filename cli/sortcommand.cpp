@@ -29,9 +29,7 @@ int RunSort(const SortArguments& args) {
     options.m_bSkipEqualKeys = args.skipEqualKeys;
     options.m_bShowEqual = args.showEqual;
     FileSorter sorter(console.ops, options);
-    const int status = sorter.SortFile(args.input, args.output, args.keys);
-    console.FinishWithStatus(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount));
-    return status == kSortDone ? kExitOk : kExitFailed;
+    return console.Finish(sorter.RunSort(args.input, args.output, args.keys));
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
-// The framework operations a command may use, handed to it as one bundle by its front end
-// (the dialog, the command line, or a test).
+// The framework operations a command uses while it runs, handed to it as one bundle by its
+// front end (the dialog, the command line, or a test). A warning is not among them: it is part
+// of the command's result (framework/commandresult.h), shown by the front end at the end.
 #pragma once
 
 #include "framework/progressbar.h"
 #include "framework/reportbox.h"
-#include "framework/warningbox.h"
 
 namespace ft {
 
 struct Operations {
     ReportBox& report;
     ProgressBar& progress;
-    WarningBox& warning;
 };
 
 }  // namespace ft

@@ -26,20 +26,11 @@ public:
     std::vector<int> positions;
 };
 
-class RecordingWarningBox : public WarningBox {
-public:
-    void Show(std::string_view text, std::string_view caption) override {
-        shown.emplace_back(std::string(text), std::string(caption));
-    }
-    std::vector<std::pair<std::string, std::string>> shown;  // (text, caption)
-};
-
-// All three fakes in one object, with the bundle a command takes.
+// Both fakes in one object, with the bundle a command takes.
 struct RecordingOperations {
     RecordingReportBox report;
     RecordingProgressBar progress;
-    RecordingWarningBox warning;
-    Operations ops{report, progress, warning};
+    Operations ops{report, progress};
 };
 
 }  // namespace ft

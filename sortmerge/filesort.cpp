@@ -37,6 +37,14 @@ void FileSorter::Release() {
     m_pRecords = FileBytes{};
 }
 
+CommandResult FileSorter::RunSort(const std::string& input, const std::string& output, std::string_view keys) {
+    const int status = SortFile(input, output, keys);
+    CommandResult result;
+    if (status != kSortDone) result.outcome = Outcome::kFailed;
+    result.status = SortStatusText(status, m_nRecordCount, m_nEqualCount);
+    return result;
+}
+
 int FileSorter::SortFile(const std::string& input, const std::string& output, std::string_view keys) {
     if (input.empty()) return kSortNoInput;
     InputFile in;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/keyset.h"
 #include "sortmerge/sortkey.h"
@@ -23,6 +24,9 @@ namespace ft {
 class FileSorter {
 public:
     FileSorter(const Operations& ops, const SortOptions& options);
+
+    // What "Sorteer" does: SortFile, and its status code turned into the status text.
+    CommandResult RunSort(const std::string& input, const std::string& output, std::string_view keys);
 
     // Sorts `input` into `output`, or over `input` when `output` is empty. Returns a SortStatus.
     int SortFile(const std::string& input, const std::string& output, std::string_view keys);

@@ -68,15 +68,20 @@ FileMerger::FileMerger(const Operations& ops, const MergeOptions& options)
     m_pFileC.WriteThrough(&m_queueC);
 }
 
-std::string FileMerger::RunMerge() {
+CommandResult FileMerger::RunMerge() {
     ResetCounters();
     m_ops.progress.SetPos(0);
+    CommandResult result;
     if (MergeFiles() == 1) {
         m_ops.progress.SetPos(100);
-        return std::string(kMergeDone);
+        result.status = std::string(kMergeDone);
+        return result;
     }
     m_ops.progress.SetPos(0);
-    return std::string(kMergeAborted);
+    result.outcome = Outcome::kFailed;
+    result.status = std::string(kMergeAborted);
+    result.warning = m_refusal;
+    return result;
 }
 
 void FileMerger::ResetCounters() {
@@ -86,10 +91,11 @@ void FileMerger::ResetCounters() {
     m_nTakenA = m_nTakenB = m_nEqualPairs = 0;
     m_nDupA = m_nDupB = 0;
     m_bEofB = m_bEofA = false;
+    m_refusal.reset();
 }
 
 int FileMerger::Refuse(std::string_view text) {
-    m_ops.warning.Show(text, kCaption);
+    m_refusal = Warning{std::string(text), std::string(kCaption)};
     return 0;
 }
 

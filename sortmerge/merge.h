@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/keyset.h"
 #include "sortmerge/mergeinput.h"
@@ -29,12 +30,12 @@ public:
 
     // What "Voeg samen" does between its two data exchanges: resets the counters, runs
     // MergeFiles with the progress bar from 0 to 100 (back to 0 when it fails) and returns the
-    // status text, kMergeDone or kMergeAborted.
-    std::string RunMerge();
+    // status text, kMergeDone or kMergeAborted, with the warning of a refusal.
+    CommandResult RunMerge();
 
     // Checks the settings, opens the files, merges and lists the six counts in the report box.
-    // 1 when both inputs were merged to their end, 0 after a refusal or an error (a warning
-    // box has then been shown).
+    // 1 when both inputs were merged to their end, 0 after a refusal or an error (m_refusal
+    // then holds the warning).
     int MergeFiles();
 
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
@@ -55,6 +56,7 @@ public:
     bool m_bEofA = false;
     bool m_bEofB = false;
     KeySet m_keys;
+    std::optional<Warning> m_refusal;  // the warning of the refusal or error that ended the merge
 
 private:
     void ResetCounters();

@@ -23,7 +23,7 @@ struct MergeRun {
     test::TempDir dir;
     RecordingOperations rec;
     MergeOptions options;
-    std::string status;
+    CommandResult result;
     std::unique_ptr<FileMerger> merger;
 
     MergeRun(std::string_view a, std::string_view b, int code, std::string keys = "", int order = kAscending) {
@@ -39,7 +39,7 @@ struct MergeRun {
 
     const FileMerger& Run() {
         merger = std::make_unique<FileMerger>(rec.ops, options);
-        status = merger->RunMerge();
+        result = merger->RunMerge();
         return *merger;
     }
 
@@ -64,8 +64,9 @@ TEST_P(MergeCodeTest, WritesByCodeAndCountsAddUp) {
     const CodeCase& c = GetParam();
     MergeRun run(c.a, c.b, c.code, c.keys, c.order);
     const FileMerger& m = run.Run();
-    ASSERT_EQ(run.status, kMergeDone);
-    EXPECT_TRUE(run.rec.warning.shown.empty());
+    ASSERT_EQ(run.result.status, kMergeDone);
+    EXPECT_FALSE(run.result.Failed());
+    EXPECT_FALSE(run.result.warning);
     EXPECT_EQ(run.C(), c.c);
     EXPECT_EQ(run.rec.progress.positions, (std::vector<int>{0, 100}));
 
@@ -136,7 +137,7 @@ TEST(MergeReportTest, ListsSixCountLinesWithDuplicates) {
 TEST(MergeReportTest, FirstRecordIsNeverCountedAsEqual) {
     MergeRun run("ab\nab\nzz\n", "q\n", 5, "5,2");
     const FileMerger& m = run.Run();
-    ASSERT_EQ(run.status, kMergeDone);
+    ASSERT_EQ(run.result.status, kMergeDone);
     EXPECT_EQ(m.m_nDupA, 2);
     EXPECT_EQ(m.m_nDupB, 0);
 }
@@ -160,11 +161,12 @@ TEST_P(MergeOrderTest, StopsAtFirstRecordBelowItsPredecessor) {
     MergeRun run(c.a, c.b, 5, "", c.order);
     run.rec.report.AddString("earlier");
     run.Run();
-    EXPECT_EQ(run.status, kMergeAborted);
+    EXPECT_EQ(run.result.status, kMergeAborted);
+    EXPECT_TRUE(run.result.Failed());
     const std::string& name = c.inA ? run.options.m_strFileA : run.options.m_strFileB;
-    ASSERT_EQ(run.rec.warning.shown.size(), 1u);
-    EXPECT_EQ(run.rec.warning.shown[0].first, c.warning + name);
-    EXPECT_EQ(run.rec.warning.shown[0].second, "Oei");
+    ASSERT_TRUE(run.result.warning);
+    EXPECT_EQ(run.result.warning->text, c.warning + name);
+    EXPECT_EQ(run.result.warning->caption, "Oei");
     EXPECT_EQ(run.C(), c.c);
     EXPECT_EQ(run.rec.report.lines, std::vector<std::string>{"earlier"});
     EXPECT_EQ(run.rec.progress.positions, (std::vector<int>{0, 0}));
@@ -217,10 +219,14 @@ TEST_P(MergeRefusalTest, ShowsOneBoxAndTouchesNothing) {
     rec.report.AddString("earlier");
     FileMerger merger(rec.ops, options);
 
-    EXPECT_EQ(merger.RunMerge(), kMergeAborted);
+    const CommandResult result = merger.RunMerge();
+    EXPECT_EQ(result.status, kMergeAborted);
+    EXPECT_TRUE(result.Failed());
     std::string expected = c.warning;
     if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, path(c.named));
-    EXPECT_EQ(rec.warning.shown, (std::vector<std::pair<std::string, std::string>>{{expected, "Oei"}}));
+    ASSERT_TRUE(result.warning);
+    EXPECT_EQ(result.warning->text, expected);
+    EXPECT_EQ(result.warning->caption, "Oei");
     EXPECT_EQ(rec.report.lines, std::vector<std::string>{"earlier"});
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 0}));
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\n");
@@ -262,8 +268,8 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         run.Run();
         const std::string box = "Bestand " + run.options.m_strFileC + " niet te schrijven\n";
-        const bool ok = run.status == kMergeAborted && run.rec.warning.shown.size() == 1 &&
-                        run.rec.warning.shown[0].first == box && run.rec.report.lines.empty();
+        const bool ok = run.result.status == kMergeAborted && run.result.warning &&
+                        run.result.warning->text == box && run.rec.report.lines.empty();
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;

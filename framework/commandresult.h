@@ -1,0 +1,49 @@
+// What every command returns to its front end. The core never shows a box, writes a status or
+// picks an exit code itself: it fills the report box and the progress bar while it runs and
+// returns one CommandResult; the dialog turns that into its status field and a warning box, the
+// command line into standard error and an exit status (cli/consoleoperations.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace ft {
+
+enum class Outcome {
+    kDone,     // ran to its end
+    kStopped,  // stopped by the user part-way (the search of the letter combination); what was found stands
+    kFailed,   // refused or failed; the status or the warning says why
+};
+
+// A modal warning box with one OK button: a text under a caption.
+struct Warning {
+    std::string text;
+    std::string caption;
+};
+
+// A file that could not be opened, read or written, with the system's error number. The dialog
+// shows only the command's own texts; the command line adds the system's reason.
+struct FileProblem {
+    std::string name;
+    int error = 0;
+};
+
+struct CommandResult {
+    Outcome outcome = Outcome::kDone;
+    std::optional<std::string> status;  // the status field's new text (only the sort and the merge set it)
+    std::optional<Warning> warning;     // shown after the command, once its report is complete
+    std::optional<FileProblem> fileProblem;
+
+    bool Failed() const { return outcome == Outcome::kFailed; }
+
+    static CommandResult Done() { return {}; }
+    static CommandResult Refused(std::string text, std::string caption) {
+        CommandResult result;
+        result.outcome = Outcome::kFailed;
+        result.warning = Warning{std::move(text), std::move(caption)};
+        return result;
+    }
+};
+
+}  // namespace ft
