@@ -13,7 +13,7 @@
 #include "app/version.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
-#include "textio/preview.h"
+#include "texttools/preview.h"
 
 namespace ft {
 

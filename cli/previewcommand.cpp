@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
-#include "textio/preview.h"
+#include "texttools/preview.h"
 
 namespace ft {
 

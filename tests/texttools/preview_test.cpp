@@ -1,4 +1,4 @@
-#include "textio/preview.h"
+#include "texttools/preview.h"
 
 #include <gtest/gtest.h>
 
