@@ -15,6 +15,7 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddFreqCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
