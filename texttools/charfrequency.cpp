@@ -36,7 +36,7 @@ private:
     std::uint64_t m_parts[4][256] = {};
 };
 
-// Reads the whole file into `counts`. False on a read error, with errno set.
+// Reads the whole file into `counts`. False on a read error (the file's Error() says which).
 bool CountFile(InputFile& file, ByteCounts& counts) {
     std::vector<char> block(kReadBlock);
     for (;;) {
@@ -75,13 +75,13 @@ int CharFrequency::CountCharacters(const std::string& name, CountMode mode) {
     }
     InputFile file;
     if (!file.Open(name)) {
-        m_nError = errno != 0 ? errno : EIO;
+        m_nError = file.Error();
         return 0;
     }
     ResetTable();
     ByteCounts counts;
     if (!CountFile(file, counts)) {
-        m_nError = errno != 0 ? errno : EIO;
+        m_nError = file.Error();
         return 0;
     }
     for (int byte = 0; byte < kCharTotals; ++byte) m_charTable[byte].nCount = counts.Count(byte);
