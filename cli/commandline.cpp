@@ -22,6 +22,7 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddFreqCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
