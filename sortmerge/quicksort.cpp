@@ -1,5 +1,6 @@
 #include "sortmerge/quicksort.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "framework/parallel.h"
+#include "sortmerge/firstdifference.h"
 #include "sortmerge/prefixradixsort.h"
 #include "sortmerge/sortprogress.h"
 
@@ -180,9 +182,30 @@ void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j
     } while (i <= j);
 }
 
+namespace {
+
+// How many bytes the records of entries[0..count) share from their start, knowing that they
+// share the first `known`: the length of the first record when they are all the same bytes.
+// A record that ends inside the shared bytes ends them for all, as its newline is its last byte.
+std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::int64_t count, std::uint64_t known) {
+    const std::string_view first = key.Record(entries[0].offset);
+    const auto* a = reinterpret_cast<const unsigned char*>(first.data());
+    size_t shared = first.size();
+    for (std::int64_t k = 1; k < count && shared > known; ++k) {
+        const std::string_view other = key.Record(entries[k].offset);
+        const auto* b = reinterpret_cast<const unsigned char*>(other.data());
+        shared = FirstDifference(a, b, known, std::min(shared, other.size()));
+    }
+    return shared;
+}
+
+}  // namespace
+
 // After a sort on the prefixes, entries with the same prefix stand together. A run of them
-// whose records go on past the prefix is given the next bytes and sorted again; runs inside it
-// are refined the same way, from a stack of (run, depth).
+// whose records go on past the prefix is settled at once when its records are all the same
+// bytes (duplicates); otherwise it is given the bytes from where its records first differ and
+// sorted again, so a long shared beginning is passed over in one step, not 15 bytes a sort.
+// Runs inside it are refined the same way, from a stack of (run, depth).
 void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
     struct Run {
         std::int64_t lo;
@@ -197,10 +220,14 @@ void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
             std::int64_t last = first;
             while (last < run.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
             if (last > first && m_key.CanDeepen(m_entries[first])) {
-                const std::uint64_t depth = run.depth + SortKey::kPrefixBytes;
-                for (std::int64_t k = first; k <= last; ++k) m_key.Deepen(m_entries[k], depth);
-                SortRange(Range{first, last, 0}, false);
-                runs.push_back(Run{first, last, depth});
+                const std::uint64_t known = run.depth + SortKey::kPrefixBytes;
+                const std::int64_t count = last - first + 1;
+                const std::uint64_t depth = SharedLength(m_key, m_entries + first, count, known);
+                if (depth < m_key.Record(m_entries[first].offset).size()) {
+                    for (std::int64_t k = first; k <= last; ++k) m_key.Deepen(m_entries[k], depth);
+                    SortRange(Range{first, last, 0}, false);
+                    runs.push_back(Run{first, last, depth});
+                }
             }
             first = last + 1;
         }
