@@ -22,7 +22,9 @@ bool InputFile::Open(const std::string& path) {
     if (fd < 0) return false;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
+        errno = error;  // the caller may report why
         return false;
     }
     m_fd = fd;
