@@ -125,9 +125,8 @@ int FileMerger::RefuseInput(const std::string& name, int error) {
 }
 
 int FileMerger::MergeFiles() {
-    if (!CheckSettings()) return 0;
     try {
-        if (!OpenFiles()) return 0;
+        if (!CheckSettings() || !OpenFiles()) return 0;
         return CloseFiles(MergeOpenFiles());
     } catch (const std::bad_alloc&) {
         return GiveUpForMemory();
@@ -210,9 +209,10 @@ int FileMerger::CloseFiles(int merged) {
     return 1;
 }
 
-// Memory ran out on the merge's thread: everything is let go, and C is left as it was.
+// Memory ran out on the merge's thread: everything is let go, and C is left as it was. The
+// read-ahead's blocks are freed, so that the refusal itself finds memory.
 int FileMerger::GiveUpForMemory() {
-    m_readAhead.Stop();
+    m_readAhead.Release();
     m_pFileA.Close();
     m_pFileB.Close();
     m_pFileC.Abandon();
@@ -265,8 +265,7 @@ int FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, s
         m_bInputFailed = true;
         return RefuseInput(NameOf(which), stream.Error());
     case InputFailure::kOutOfMemory:
-        m_bInputFailed = true;
-        return Refuse(kOutOfMemory);
+        throw std::bad_alloc();  // as if on this thread
     }
     (which == 1 ? m_bEofA : m_bEofB) = true;
     record = {};

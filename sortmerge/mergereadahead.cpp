@@ -87,6 +87,12 @@ void MergeReadAhead::Stop() {
     m_shared.stop = false;
 }
 
+void MergeReadAhead::Release() {
+    Stop();
+    m_sources.clear();
+    m_shared.lanes.clear();
+}
+
 void MergeReadAhead::Wake() {
     // Taking the lock orders the wake after the thread's check of the queue, so it is not lost.
     { const std::lock_guard<std::mutex> lock(m_shared.mutex); }

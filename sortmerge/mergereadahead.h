@@ -63,6 +63,9 @@ public:
     // Stops the thread wherever it is. Safe to call at any time.
     void Stop();
 
+    // Stops the thread and frees the blocks, which Start would otherwise use again.
+    void Release();
+
     // On the merge's thread: the next block of input `lane` in file order, once it is read; and
     // a block handed back because the merge needs none of its lines any more.
     MergeBatch* Take(size_t lane);

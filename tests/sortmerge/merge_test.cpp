@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -316,6 +317,61 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "aborted with one box naming C, no counts";
     EXPECT_EQ(run.C(), "old C\n");
+}
+
+// Memory that runs out anywhere in the merge (its buffers, the start of the read-ahead thread,
+// the blocks it reads, C's buffers) refuses the merge with "Onvoldoende geheugen": C stays as
+// it was and no temporary file is left. Each run is a child process whose address space may
+// grow a little beyond what it holds already, more each time, until the merge gets through.
+TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends a process whose allocation fails instead of failing the allocation";
+#endif
+    std::string a;
+    std::string b;
+    for (int i = 0; i < 60000; ++i) (i % 3 == 0 ? b : a) += "regel " + std::to_string(1000000 + i) + "\n";
+    MergeRun run(a, b, 5);
+    run.Run();
+    ASSERT_EQ(run.result.status, kMergeDone);
+    const std::string merged = run.C();
+
+    constexpr size_t kMegabyte = 1 << 20;
+    int refused = 0;
+    int done = 0;
+    for (size_t room = 0; room <= 48 * kMegabyte && done == 0; room += kMegabyte / 2) {
+        test::WriteBytes(run.options.m_strFileC, "old C\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileMerger merger(run.rec.ops, run.options);
+            long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(3);
+            std::fclose(statm);
+            const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+            const rlimit space{limit, limit};
+            ::setrlimit(RLIMIT_AS, &space);
+            const CommandResult result = merger.RunMerge();
+            if (result.status == kMergeDone && !result.warning) ::_exit(0);
+            const bool refused = result.status == kMergeAborted && result.warning &&
+                                 result.warning->text == "Onvoldoende geheugen" && result.warning->caption == "Oei";
+            ::_exit(refused ? 1 : 2);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "room " << room << ": ended by signal " << WTERMSIG(status);
+        ASSERT_LE(WEXITSTATUS(status), 1) << "room " << room;
+        if (WEXITSTATUS(status) == 0) {
+            ++done;
+            EXPECT_EQ(run.C(), merged) << "room " << room;
+        } else {
+            ++refused;
+            EXPECT_EQ(run.C(), "old C\n") << "room " << room;
+        }
+        EXPECT_EQ(TemporaryFiles(run.dir), 0) << "room " << room;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(done, 0);
 }
 
 // The bar moves in the 1501st pass and every 1501 passes after it, from the read positions.
