@@ -1,16 +1,13 @@
 #include "sortmerge/mergeinput.h"
 
-#include <cerrno>
-
 namespace ft {
 
 bool MergeInput::Open(const std::string& path) {
     Close();
     m_failure = InputFailure::kNone;
     m_error = 0;
-    errno = 0;
     if (!m_reader.Open(path)) {
-        m_error = errno;
+        m_error = m_reader.Error();
         return false;
     }
     m_length = m_reader.Length();

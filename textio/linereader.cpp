@@ -1,7 +1,6 @@
 #include "textio/linereader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "textio/newlinescan.h"
@@ -17,7 +16,6 @@ LineReader::LineReader(TextMode mode) : m_mode(mode) {}
 bool LineReader::Open(const std::string& path) {
     m_begin = m_end = 0;
     m_eof = m_failed = m_sawLineEnd = false;
-    m_error = 0;
     m_firstLineEnd = LineEnd::LF;
     m_consumed = 0;
     if (!m_file.Open(path)) return false;
@@ -44,7 +42,6 @@ bool LineReader::Refill() {
     const size_t room = std::min(m_buffer.size() - m_end, kBlockSize);
     const std::int64_t got = m_file.Read(m_buffer.data() + m_end, room);
     if (got < 0) {
-        m_error = errno;
         m_failed = true;
         return false;
     }

@@ -51,7 +51,9 @@ public:
     bool ReadBlock(LineBlock& block, size_t maxLines);
 
     bool Failed() const { return m_failed; }
-    int Error() const { return m_error; }  // the system's error number of the failed read
+
+    // The system's error number of a failed Open or of the read error behind Failed().
+    int Error() const { return m_file.Error(); }
 
     // The line end of the first line that had one (LF when none had, so far).
     LineEnd FirstLineEnd() const { return m_firstLineEnd; }
@@ -72,7 +74,6 @@ private:
     size_t m_end = 0;    // one past the last byte read
     bool m_eof = false;
     bool m_failed = false;
-    int m_error = 0;
     bool m_sawLineEnd = false;
     LineEnd m_firstLineEnd = LineEnd::LF;
     std::uint64_t m_consumed = 0;

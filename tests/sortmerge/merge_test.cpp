@@ -1,12 +1,9 @@
 #include "sortmerge/merge.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "framework/recording.h"
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -300,22 +298,14 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
     for (int i = 0; i < 5000; ++i) a += "regel " + std::to_string(100000 + i) + "\n";
     MergeRun run(a, a, 5);
     test::WriteBytes(run.options.m_strFileC, "old C\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{16384, 16384};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const test::ChildEnd end = test::RunWithFileSizeLimit(16384, [&] {
         run.Run();
         const std::string box = "Bestand " + run.options.m_strFileC + " niet te schrijven\n";
         const bool ok = run.result.status == kMergeAborted && run.result.warning &&
                         run.result.warning->text == box && run.rec.report.lines.empty();
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "aborted with one box naming C, no counts";
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(end.exitStatus, 0) << "aborted with one box naming C, no counts";
     EXPECT_EQ(run.C(), "old C\n");
 }
 
@@ -340,28 +330,25 @@ TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
     int done = 0;
     for (size_t room = 0; room <= 48 * kMegabyte && done == 0; room += kMegabyte / 2) {
         test::WriteBytes(run.options.m_strFileC, "old C\n");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const test::ChildEnd end = test::RunInChild([&] {
             FileMerger merger(run.rec.ops, run.options);
             long pages = 0;
             std::FILE* statm = std::fopen("/proc/self/statm", "r");
-            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(3);
+            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) return 3;
             std::fclose(statm);
             const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
             const rlimit space{limit, limit};
-            ::setrlimit(RLIMIT_AS, &space);
+            if (::setrlimit(RLIMIT_AS, &space) != 0) return 3;
             const CommandResult result = merger.RunMerge();
-            if (result.status == kMergeDone && !result.warning) ::_exit(0);
+            if (result.status == kMergeDone && !result.warning) return 0;
             const bool refused = result.status == kMergeAborted && result.warning &&
                                  result.warning->text == "Onvoldoende geheugen" && result.warning->caption == "Oei";
-            ::_exit(refused ? 1 : 2);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "room " << room << ": ended by signal " << WTERMSIG(status);
-        ASSERT_LE(WEXITSTATUS(status), 1) << "room " << room;
-        if (WEXITSTATUS(status) == 0) {
+            return refused ? 1 : 2;
+        });
+        ASSERT_EQ(end.signal, 0) << "room " << room;
+        ASSERT_GE(end.exitStatus, 0);
+        ASSERT_LE(end.exitStatus, 1) << "room " << room;
+        if (end.exitStatus == 0) {
             ++done;
             EXPECT_EQ(run.C(), merged) << "room " << room;
         } else {
