@@ -15,6 +15,9 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddFirstWordCommand,
+    AddLetterSortCommand,
+    AddAnagramCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
