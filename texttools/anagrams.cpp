@@ -16,11 +16,10 @@ namespace {
 
 CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
     InputFile input;
-    if (!input.Open(name)) return CommandResult::FileFailed(name, errno);
+    if (!input.Open(name)) return CommandResult::FileFailed(name, input.Error());
     report.ResetContent();
     FileBytes file;
-    errno = 0;
-    if (!input.ReadAll(file, 0)) return CommandResult::FileFailed(name, errno != 0 ? errno : EIO);
+    if (!input.ReadAll(file, 0)) return CommandResult::FileFailed(name, input.Error() != 0 ? input.Error() : ENOMEM);
     input.Close();
 
     std::vector<std::string> entries = AnagramGroupEntries(std::string_view(file.data.get(), file.size));

@@ -62,14 +62,13 @@ private:
 
 CommandResult ListRuns(const std::string& name, ReportBox& report) {
     LineReader reader(TextMode::Binary);
-    if (!reader.Open(name)) return CommandResult::FileFailed(name, errno);
+    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
     report.ResetContent();
     FirstWordRuns runs(report);
     std::string_view line;
-    errno = 0;
     while (reader.ReadLine(line)) runs.Take(TrimLineEnd(line));
     runs.Finish();
-    if (reader.Failed()) return CommandResult::FileFailed(name, errno != 0 ? errno : EIO);
+    if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
     return CommandResult::Done();
 }
 

@@ -16,12 +16,11 @@ namespace {
 
 CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
     LineReader reader(TextMode::Binary);
-    if (!reader.Open(name)) return CommandResult::FileFailed(name, errno);
+    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
     report.ResetContent();
     ReportLines lines(report);
     lines.Add(kLetterSortStart);
     std::string_view line;
-    errno = 0;
     while (reader.ReadLine(line)) {
         const std::string_view trimmed = TrimLineEnd(line);
         // The entry is sorted where it stands in the report's batch: no copy of its own.
@@ -30,7 +29,7 @@ CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
         SortLetters(entry, trimmed.size());
     }
     lines.Flush();
-    if (reader.Failed()) return CommandResult::FileFailed(name, errno != 0 ? errno : EIO);
+    if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
     return CommandResult::Done();
 }
 
