@@ -16,6 +16,7 @@ using CommandFactory = CommandRunner (*)(CLI::App& app);
 CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
+CommandRunner AddFreqCommand(CLI::App& app);
 CommandRunner AddFirstWordCommand(CLI::App& app);
 CommandRunner AddLetterSortCommand(CLI::App& app);
 CommandRunner AddAnagramCommand(CLI::App& app);
