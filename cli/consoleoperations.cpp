@@ -8,12 +8,27 @@
 
 namespace ft {
 
-void ConsoleReportBox::AddString(std::string_view text) {
-    // Only the lines since the last reset are kept for GetText: a report of a million lines
-    // is printed as it comes, so keep what a command may read back, and no more than that.
+// Only the first lines since the last reset are kept for GetText: a report of a million lines
+// is printed as it comes, so keep what a command may read back, and no more than that.
+void ConsoleReportBox::Keep(std::string_view text) {
     if (m_lines.size() < 4096) m_lines.emplace_back(text);
+}
+
+void ConsoleReportBox::AddString(std::string_view text) {
+    Keep(text);
     std::fwrite(text.data(), 1, text.size(), m_out);
     std::fputc('\n', m_out);
+}
+
+// The batch is laid out as printed and written at once: one call into the stream per batch
+// instead of two per line.
+void ConsoleReportBox::AddStrings(std::span<const std::string_view> texts) {
+    m_batch.clear();
+    for (std::string_view text : texts) {
+        Keep(text);
+        m_batch.append(text).push_back('\n');
+    }
+    std::fwrite(m_batch.data(), 1, m_batch.size(), m_out);
 }
 
 ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}
