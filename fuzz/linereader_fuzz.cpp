@@ -1,7 +1,8 @@
 // Fuzzes the line reader in text and binary mode. The input's first five bytes say how to read:
-//   byte 0: bit 0 binary mode, bit 1 CR LF padding lines, bits 2..4 the most lines per block
-//   bytes 1, 2: how many bytes of padding go before the rest (times 4, so up to 256 KB),
-//     which moves the rest across the reader's block boundaries
+//   byte 0: bit 0 binary mode, bit 1 CR LF padding lines, bits 2..4 the most lines per block,
+//     bit 5 padding
+//   bytes 1, 2: with padding, how many bytes of it go before the rest (times 4, so up to
+//     256 KB), which moves the rest across the reader's block boundaries
 //   byte 3: the length of the padding lines (0: the padding is one line without a newline)
 //   byte 4: which calls read: bit k (k cycling) picks ReadBlock over ReadLine
 // The rest is the file after the padding. Every byte must come back, in lines that end exactly
@@ -34,7 +35,7 @@ Plan MakePlan(std::string_view input) {
     plan.mode = (byte(0) & 1) != 0 ? TextMode::Binary : TextMode::Text;
     const bool crlf = (byte(0) & 2) != 0;
     plan.maxLines = kMaxLinesChoices[(byte(0) >> 2) & 7];
-    const size_t padding = (byte(1) | byte(2) << 8) * 4;
+    const size_t padding = (byte(0) & 0x20) != 0 ? (byte(1) | byte(2) << 8) * 4 : 0;
     const size_t lineLength = byte(3);
     plan.calls = byte(4);
     while (plan.bytes.size() < padding) {
