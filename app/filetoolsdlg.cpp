@@ -13,34 +13,38 @@
 #include "app/version.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
+#include "sortmerge/mergeoptions.h"
 #include "texttools/preview.h"
 
 namespace ft {
 
-// Which handler a control's click runs. Adding a command means adding its handler and its row.
+// Which handler a control's click runs.
 const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
-    {1005, &CFileToolsDlg::OnSort},
-    {1009, &CFileToolsDlg::OnDescending},
-    {1008, &CFileToolsDlg::OnAscending},
-    {1021, &CFileToolsDlg::OnMerge},
-    {1016, &CFileToolsDlg::OnMergeCode1},
-    {1017, &CFileToolsDlg::OnMergeCode2},
-    {1018, &CFileToolsDlg::OnMergeCode3},
-    {1019, &CFileToolsDlg::OnMergeCode4},
-    {1020, &CFileToolsDlg::OnMergeCode5},
-    {1024, &CFileToolsDlg::OnSkipEqualRecords},
-    {1025, &CFileToolsDlg::OnShowEqual},
-    {1028, &CFileToolsDlg::OnSkipEqualKeys},
+    {IDC_SORT, &CFileToolsDlg::OnSort},
+    {IDC_DESCENDING, &CFileToolsDlg::OnDescending},
+    {IDC_ASCENDING, &CFileToolsDlg::OnAscending},
+    {IDC_MERGE, &CFileToolsDlg::OnMerge},
+    {IDC_MERGE_CODE1, &CFileToolsDlg::OnMergeCode1},
+    {IDC_MERGE_CODE2, &CFileToolsDlg::OnMergeCode2},
+    {IDC_MERGE_CODE3, &CFileToolsDlg::OnMergeCode3},
+    {IDC_MERGE_CODE4, &CFileToolsDlg::OnMergeCode4},
+    {IDC_MERGE_CODE5, &CFileToolsDlg::OnMergeCode5},
+    {IDC_SKIP_EQUAL_RECORDS, &CFileToolsDlg::OnSkipEqualRecords},
+    {IDC_SHOW_EQUAL, &CFileToolsDlg::OnShowEqual},
+    {IDC_SKIP_EQUAL_KEYS, &CFileToolsDlg::OnSkipEqualKeys},
+    // A command's row goes here with its handler: IDC_SPLIT OnSplit, IDC_CHAR_FREQUENCY OnCharFrequency,
+    // IDC_DIACRITICS OnDiacritics, IDC_FIRST_PART OnFirstPart, IDC_LETTER_SORT OnLetterSort,
+    // IDC_ANAGRAM OnAnagram, IDC_LETTER_COMBINATION OnLetterCombination.
 };
 
 // Which handler runs when an edit field loses the focus.
 const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
-    {1004, &CFileToolsDlg::OnKillFocusKeyPositions},
-    {1010, &CFileToolsDlg::OnKillFocusFileA},
-    {1011, &CFileToolsDlg::OnKillFocusFileB},
-    {1014, &CFileToolsDlg::OnKillFocusFileC},
-    {1002, &CFileToolsDlg::OnKillFocusOutputFile},
-    {1000, &CFileToolsDlg::OnKillFocusInputFile},
+    {IDC_KEY_POSITIONS, &CFileToolsDlg::OnKillFocusKeyPositions},
+    {IDC_FILE_A, &CFileToolsDlg::OnKillFocusFileA},
+    {IDC_FILE_B, &CFileToolsDlg::OnKillFocusFileB},
+    {IDC_FILE_C, &CFileToolsDlg::OnKillFocusFileC},
+    {IDC_OUTPUT_FILE, &CFileToolsDlg::OnKillFocusOutputFile},
+    {IDC_INPUT_FILE, &CFileToolsDlg::OnKillFocusInputFile},
 };
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
@@ -85,12 +89,12 @@ void CFileToolsDlg::setVisible(bool visible) {
 
 bool CFileToolsDlg::OnInitDialog() {
     UpdateData(false);
-    CheckRadio(1008);
+    CheckRadio(IDC_ASCENDING);
     m_nSortOrder = kAscending;
-    CheckRadio(1018);
-    m_nMergeCode = 3;
+    CheckRadio(IDC_MERGE_CODE3);
+    m_nMergeCode = kMergeInBoth;
     // The focus starts on the first tab stop, "Sorteer".
-    Control(1005)->setFocus(Qt::TabFocusReason);
+    Control(IDC_SORT)->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -108,20 +112,20 @@ bool CFileToolsDlg::UpdateData(bool saveAndValidate) {
 }
 
 bool CFileToolsDlg::DoDataExchange(CDataExchange& dx) {
-    m_editClipboard = Edit(1027);
-    m_listReport.Attach(static_cast<QListView*>(Control(1022)));
-    m_progress.Attach(static_cast<QProgressBar*>(Control(1007)));
-    dx.Text(Edit(1000), m_strInputFile);
-    dx.Text(Edit(1002), m_strOutputFile);
-    dx.Text(Edit(1004), m_strKeyPositions);
-    dx.Text(Edit(1006), m_strStatus);
-    dx.Text(Edit(1010), m_strFileA);
-    dx.Text(Edit(1011), m_strFileB);
-    dx.Text(Edit(1014), m_strFileC);
-    dx.Check(Button(1024), m_bSkipEqualRecords);
-    dx.Check(Button(1025), m_bShowEqual);
-    dx.Check(Button(1028), m_bSkipEqualKeys);
-    return dx.Text(Edit(1030), m_nSplitMaxLength, 2, 99);
+    m_editClipboard = Edit(IDC_CLIPBOARD);
+    m_listReport.Attach(static_cast<QListView*>(Control(IDC_REPORT)));
+    m_progress.Attach(static_cast<QProgressBar*>(Control(IDC_PROGRESS)));
+    dx.Text(Edit(IDC_INPUT_FILE), m_strInputFile);
+    dx.Text(Edit(IDC_OUTPUT_FILE), m_strOutputFile);
+    dx.Text(Edit(IDC_KEY_POSITIONS), m_strKeyPositions);
+    dx.Text(Edit(IDC_STATUS), m_strStatus);
+    dx.Text(Edit(IDC_FILE_A), m_strFileA);
+    dx.Text(Edit(IDC_FILE_B), m_strFileB);
+    dx.Text(Edit(IDC_FILE_C), m_strFileC);
+    dx.Check(Button(IDC_SKIP_EQUAL_RECORDS), m_bSkipEqualRecords);
+    dx.Check(Button(IDC_SHOW_EQUAL), m_bShowEqual);
+    dx.Check(Button(IDC_SKIP_EQUAL_KEYS), m_bSkipEqualKeys);
+    return dx.Text(Edit(IDC_SPLIT_MAX_LENGTH), m_nSplitMaxLength, 2, 99);
 }
 
 // Every loss of the focus counts, changed text or not, also when the whole window loses it;
@@ -187,11 +191,11 @@ void CFileToolsDlg::ShowResult(const CommandResult& result) {
 
 void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }
 void CFileToolsDlg::OnDescending() { m_nSortOrder = kDescending; }
-void CFileToolsDlg::OnMergeCode1() { m_nMergeCode = 1; }
-void CFileToolsDlg::OnMergeCode2() { m_nMergeCode = 2; }
-void CFileToolsDlg::OnMergeCode3() { m_nMergeCode = 3; }
-void CFileToolsDlg::OnMergeCode4() { m_nMergeCode = 4; }
-void CFileToolsDlg::OnMergeCode5() { m_nMergeCode = 5; }
+void CFileToolsDlg::OnMergeCode1() { m_nMergeCode = kMergeOnlyInA; }
+void CFileToolsDlg::OnMergeCode2() { m_nMergeCode = kMergeInOneOnly; }
+void CFileToolsDlg::OnMergeCode3() { m_nMergeCode = kMergeInBoth; }
+void CFileToolsDlg::OnMergeCode4() { m_nMergeCode = kMergeUnionOnce; }
+void CFileToolsDlg::OnMergeCode5() { m_nMergeCode = kMergeEverything; }
 
 // The boxes toggle their own mark and then notify, so the member follows the mark.
 void CFileToolsDlg::OnSkipEqualRecords() { m_bSkipEqualRecords = !m_bSkipEqualRecords; }

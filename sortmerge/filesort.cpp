@@ -42,15 +42,25 @@ CommandResult FileSorter::RunSort(const std::string& input, const std::string& o
     CommandResult result;
     if (status != kSortDone) result.outcome = Outcome::kFailed;
     result.status = SortStatusText(status, m_nRecordCount, m_nEqualCount);
+    result.fileProblem = m_fileProblem;
     return result;
 }
 
 int FileSorter::SortFile(const std::string& input, const std::string& output, std::string_view keys) {
+    m_fileProblem.reset();
     if (input.empty()) return kSortNoInput;
     InputFile in;
-    if (!in.Open(input)) return kSortNoInput;
+    if (!in.Open(input)) {
+        m_fileProblem = FileProblem{input, in.Error()};
+        return kSortNoInput;
+    }
     if (m_keys.ParseKeyPositions(keys) != 0) return kSortBadKeys;
     m_nRecordCount = LoadRecords(in);
+    if (m_nRecordCount == 0 && in.Error() != 0) {
+        // A read error, not a lack of memory: the input could not be read.
+        m_fileProblem = FileProblem{input, in.Error()};
+        return kSortNoInput;
+    }
     if (m_nRecordCount == 0) return kSortNoRecords;
 
     m_ops.progress.SetPos(0);

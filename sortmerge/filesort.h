@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<SortEntry[]> m_pOffsets; // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
     LineEnd m_lineEnd = LineEnd::LF;
+    std::optional<FileProblem> m_fileProblem;  // the input that could not be opened or read
 };
 
 }  // namespace ft

@@ -17,11 +17,19 @@ InputFile::~InputFile() { Close(); }
 
 bool InputFile::Open(const std::string& path) {
     Close();
-    if (path.empty()) return false;
+    m_error = 0;
+    if (path.empty()) {
+        m_error = ENOENT;
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        m_error = errno;
+        return false;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        m_error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
         return false;
     }
@@ -42,29 +50,40 @@ std::int64_t InputFile::Read(char* buffer, size_t size) {
     for (;;) {
         const ssize_t got = ::read(m_fd, buffer, size);
         if (got >= 0) return got;
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            m_error = errno;
+            return -1;
+        }
     }
 }
 
 // Reads the first `size` bytes of the file with one positioned read per thread, each into its
-// own part of the buffer, and leaves the file position behind them.
+// own part of the buffer, and leaves the file position behind them. False on a read error. A
+// file that has become shorter leaves the position at the start, to be read in sequence.
 bool InputFile::ReadInParts(char* buffer, size_t size, int threads) {
     if (::lseek(m_fd, 0, SEEK_CUR) != 0) return true;  // not at the start: read in sequence
-    std::atomic<bool> ok{true};
+    std::atomic<int> error{0};
+    std::atomic<bool> whole{true};
     RunParts(threads, [&](int part) {
         size_t at = size * static_cast<size_t>(part) / static_cast<size_t>(threads);
         const size_t end = size * static_cast<size_t>(part + 1) / static_cast<size_t>(threads);
         while (at < end) {
             const ssize_t got = ::pread(m_fd, buffer + at, end - at, static_cast<off_t>(at));
             if (got < 0 && errno == EINTR) continue;
+            if (got < 0) error = errno;
             if (got <= 0) {
-                ok = false;
+                whole = false;
                 return;
             }
             at += static_cast<size_t>(got);
         }
     });
-    return ok && ::lseek(m_fd, static_cast<off_t>(size), SEEK_SET) == static_cast<off_t>(size);
+    if (error != 0) {
+        m_error = error;
+        return false;
+    }
+    if (whole) ::lseek(m_fd, static_cast<off_t>(size), SEEK_SET);
+    return true;
 }
 
 bool InputFile::ReadAll(FileBytes& bytes, size_t spare, int threads) {

@@ -28,21 +28,28 @@ public:
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
+    // The system's error number (errno) of the last open or read that failed: EISDIR for a
+    // folder, EIO for a disk that fails part-way, ... 0 while everything succeeded, so after a
+    // failed ReadAll it tells a read error from memory that could not be had.
+    int Error() const { return m_error; }
+
     // The file's length in bytes when it was opened (0 for pipes and the like).
     std::uint64_t Length() const { return m_length; }
 
-    // Reads up to `size` bytes; returns the number read, 0 at the end, -1 on a read error.
+    // Reads up to `size` bytes; returns the number read, 0 at the end, -1 on a read error
+    // (see Error).
     std::int64_t Read(char* buffer, size_t size);
 
     // Reads everything from the current position into `bytes`, leaving `spare` bytes free
     // after the content, with up to `threads` threads for a large file. False on a read error
-    // or when memory cannot be had.
+    // (Error() says which) or when memory cannot be had (Error() stays 0).
     bool ReadAll(FileBytes& bytes, size_t spare, int threads = 1);
 
 private:
     bool ReadInParts(char* buffer, size_t size, int threads);
 
     int m_fd = -1;
+    int m_error = 0;
     std::uint64_t m_length = 0;
 };
 

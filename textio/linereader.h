@@ -51,6 +51,9 @@ public:
 
     bool Failed() const { return m_failed; }
 
+    // The system's error number of a failed Open or of the read error behind Failed().
+    int Error() const { return m_file.Error(); }
+
     // The line end of the first line that had one (LF when none had, so far).
     LineEnd FirstLineEnd() const { return m_firstLineEnd; }
 

@@ -52,7 +52,10 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
         std::string args;
         std::string err;
     } cases[] = {
-        {ShellQuote(dir.File("missing")), "Invoerbestand is er niet\n"},
+        {ShellQuote(dir.File("missing")),
+         "Invoerbestand is er niet\nfiletools: " + dir.File("missing") + ": No such file or directory\n"},
+        {"-o " + ShellQuote(empty) + " /proc/self/mem",
+         "Invoerbestand is er niet\nfiletools: /proc/self/mem: Input/output error\n"},
         {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\n"},
         {ShellQuote(empty), "Onvoldoende geheugen\n"},
         {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
@@ -64,6 +67,7 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
         EXPECT_EQ(result.err, c.err) << c.args;
         EXPECT_EQ(result.out, "") << c.args;
     }
+    EXPECT_EQ(test::ReadBytes(empty), "") << "the output of a failed sort stays as it was";
 }
 
 // A full disk while sorting a file over itself: the file keeps its old content and the

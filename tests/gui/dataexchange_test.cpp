@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "sortmerge/mergeoptions.h"
 #include "support/dialogtest.h"
 #include "support/tempdir.h"
 
@@ -28,15 +29,15 @@ private slots:
         QTest::newRow("empty") << "" << false << 19 << QStringLiteral("Please enter an integer.");
     }
 
-    // Typed into field 1030, the length reaches the member at the next saving exchange, here
+    // Typed into the split length field, the length reaches the member at the next saving exchange, here
     // the one of leaving the key-positions field.
     void splitLength() {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         QFETCH(int, member);
         QFETCH(QString, warning);
-        m_fixture->TypeInto(1030, text);
-        m_fixture->TypeInto(1004, QStringLiteral("1,2"));
+        m_fixture->TypeInto(IDC_SPLIT_MAX_LENGTH, text);
+        m_fixture->TypeInto(IDC_KEY_POSITIONS, QStringLiteral("1,2"));
         QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 19);  // not yet
         m_fixture->PressTab();
         QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, member);
@@ -48,40 +49,40 @@ private slots:
         QCOMPARE(m_fixture->services.warnings.size(), size_t{1});
         QCOMPARE(m_fixture->services.warnings[0].first, warning);
         QCOMPARE(m_fixture->services.warnings[0].second, QStringLiteral("filetools"));
-        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1030));
-        QCOMPARE(m_fixture->Edit(1030)->selectedText(), text);
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(IDC_SPLIT_MAX_LENGTH));
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->selectedText(), text);
     }
 
     void splitLengthTakesDigitsOnlyFromTheKeyboardButReadsPastedText() {
-        m_fixture->TypeInto(1030, QStringLiteral("1a-2 "));
-        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("12"));
+        m_fixture->TypeInto(IDC_SPLIT_MAX_LENGTH, QStringLiteral("1a-2 "));
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("12"));
         QApplication::clipboard()->setText(QStringLiteral("12abc"));
-        m_fixture->Edit(1030)->selectAll();
-        QTest::keyClick(m_fixture->Edit(1030), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("12abc"));
+        m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->selectAll();
+        QTest::keyClick(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("12abc"));
         QVERIFY(m_fixture->dlg->UpdateData(true));
         QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 12);
         QVERIFY(m_fixture->dlg->UpdateData(false));
-        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("12"));
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("12"));
     }
 
     void loadingPutsTheStoredLengthBack() {
-        m_fixture->TypeInto(1030, QStringLiteral("42"));
+        m_fixture->TypeInto(IDC_SPLIT_MAX_LENGTH, QStringLiteral("42"));
         m_fixture->dlg->UpdateData(false);
-        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("19"));
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
     }
 
-    // The failing exchange moves the focus to field 1030; the focus loss that this causes in
+    // The failing exchange moves the focus to the split length field; the focus loss that this causes in
     // the field just clicked must not start a second exchange and a second warning.
     void focusLossDuringAnExchangeIsIgnored() {
         TempDir dir;
         const QString name = QString::fromStdString(dir.File("a.txt"));
         WriteBytes(dir.File("a.txt"), "regel\n");
-        m_fixture->TypeInto(1030, QStringLiteral("1"));
-        m_fixture->TypeInto(1000, name);
-        m_fixture->Click(1002);
+        m_fixture->TypeInto(IDC_SPLIT_MAX_LENGTH, QStringLiteral("1"));
+        m_fixture->TypeInto(IDC_INPUT_FILE, name);
+        m_fixture->Click(IDC_OUTPUT_FILE);
         QCOMPARE(m_fixture->services.warnings.size(), size_t{1});
-        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1030));
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(IDC_SPLIT_MAX_LENGTH));
         QCOMPARE(m_fixture->dlg->m_strInputFile, name);
         // The preview follows the failed exchange, since the name was saved before the length.
         QCOMPARE(m_fixture->Report(), (QStringList{name, "regel", "..."}));
@@ -90,9 +91,9 @@ private slots:
     void checkBoxesToggleTheirMembers() {
         CFileToolsDlg* dlg = m_fixture->dlg.get();
         const std::pair<int, bool CFileToolsDlg::*> boxes[] = {
-            {1024, &CFileToolsDlg::m_bSkipEqualRecords},
-            {1025, &CFileToolsDlg::m_bShowEqual},
-            {1028, &CFileToolsDlg::m_bSkipEqualKeys},
+            {IDC_SKIP_EQUAL_RECORDS, &CFileToolsDlg::m_bSkipEqualRecords},
+            {IDC_SHOW_EQUAL, &CFileToolsDlg::m_bShowEqual},
+            {IDC_SKIP_EQUAL_KEYS, &CFileToolsDlg::m_bSkipEqualKeys},
         };
         for (const auto& [id, member] : boxes) {
             const bool first = dlg->*member;
@@ -108,20 +109,25 @@ private slots:
 
     void radioButtonsSetTheOptions() {
         CFileToolsDlg* dlg = m_fixture->dlg.get();
-        m_fixture->Click(1009);
-        QCOMPARE(dlg->m_nSortOrder, 2);
-        m_fixture->Click(1008);
-        QCOMPARE(dlg->m_nSortOrder, 1);
-        for (int code = 1; code <= 5; ++code) {
-            m_fixture->Click(1015 + code);
+        m_fixture->Click(IDC_DESCENDING);
+        QCOMPARE(dlg->m_nSortOrder, kDescending);
+        m_fixture->Click(IDC_ASCENDING);
+        QCOMPARE(dlg->m_nSortOrder, kAscending);
+        const std::pair<int, MergeCode> radios[] = {
+            {IDC_MERGE_CODE1, kMergeOnlyInA},   {IDC_MERGE_CODE2, kMergeInOneOnly},
+            {IDC_MERGE_CODE3, kMergeInBoth},    {IDC_MERGE_CODE4, kMergeUnionOnce},
+            {IDC_MERGE_CODE5, kMergeEverything},
+        };
+        for (const auto& [id, code] : radios) {
+            m_fixture->Click(id);
             QCOMPARE(dlg->m_nMergeCode, code);
         }
-        m_fixture->Click(1009);
+        m_fixture->Click(IDC_DESCENDING);
         dlg->UpdateData(false);
         dlg->UpdateData(true);
-        QVERIFY(m_fixture->Button(1009)->isChecked());
-        QVERIFY(m_fixture->Button(1020)->isChecked());
-        QCOMPARE(dlg->m_nSortOrder, 2);
+        QVERIFY(m_fixture->Button(IDC_DESCENDING)->isChecked());
+        QVERIFY(m_fixture->Button(IDC_MERGE_CODE5)->isChecked());
+        QCOMPARE(dlg->m_nSortOrder, kDescending);
     }
 
     // Enter presses "Sorteer" with the focus still in the field: the field is not saved first,
@@ -130,41 +136,41 @@ private slots:
         TempDir dir;
         WriteBytes(dir.File("old.txt"), "b\na\n");
         WriteBytes(dir.File("new.txt"), "d\nc\n");
-        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("old.txt")));
+        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("old.txt")));
         m_fixture->PressTab();
-        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("new.txt")));
-        QTest::keyClick(m_fixture->Edit(1000), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1000));
+        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("new.txt")));
+        QTest::keyClick(m_fixture->Edit(IDC_INPUT_FILE), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(IDC_INPUT_FILE));
         QCOMPARE(ReadBytes(dir.File("old.txt")), std::string("a\nb\n"));
         QCOMPARE(ReadBytes(dir.File("new.txt")), std::string("d\nc\n"));
-        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 2 -> 2"));
-        QCOMPARE(m_fixture->Edit(1000)->text(), QString::fromStdString(dir.File("old.txt")));  // loaded back
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 2 -> 2"));
+        QCOMPARE(m_fixture->Edit(IDC_INPUT_FILE)->text(), QString::fromStdString(dir.File("old.txt")));  // loaded back
     }
 
     void enterOnAnotherPushButtonPressesThatButton() {
-        m_fixture->Button(1026)->setFocus();
-        QTest::keyClick(m_fixture->Button(1026), Qt::Key_Return);
-        QVERIFY(m_fixture->Edit(1006)->text().isEmpty());  // "Sorteer" did not run
+        m_fixture->Button(IDC_COPY_REPORT)->setFocus();
+        QTest::keyClick(m_fixture->Button(IDC_COPY_REPORT), Qt::Key_Return);
+        QVERIFY(m_fixture->Edit(IDC_STATUS)->text().isEmpty());  // "Sorteer" did not run
         QVERIFY(m_fixture->dlg->isVisible());
     }
 
     void escapeClosesAtOnce() {
-        m_fixture->TypeInto(1030, QStringLiteral("1"));
-        QTest::keyClick(m_fixture->Edit(1030), Qt::Key_Escape);
+        m_fixture->TypeInto(IDC_SPLIT_MAX_LENGTH, QStringLiteral("1"));
+        QTest::keyClick(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH), Qt::Key_Escape);
         QVERIFY(!m_fixture->dlg->isVisible());
         QCOMPARE(m_fixture->dlg->result(), int(QDialog::Rejected));
 
         DialogFixture second;
         QVERIFY(second.Ready());
-        second.TypeInto(1000, QStringLiteral("naam"));
-        QTest::keyClick(second.Edit(1000), Qt::Key_Escape);
+        second.TypeInto(IDC_INPUT_FILE, QStringLiteral("naam"));
+        QTest::keyClick(second.Edit(IDC_INPUT_FILE), Qt::Key_Escape);
         QVERIFY(!second.dlg->isVisible());
         QVERIFY(second.services.warnings.empty());
         QVERIFY(second.dlg->m_strInputFile.isEmpty());
     }
 
     void closeBoxClosesAtOnce() {
-        m_fixture->TypeInto(1000, QStringLiteral("naam"));
+        m_fixture->TypeInto(IDC_INPUT_FILE, QStringLiteral("naam"));
         QVERIFY(m_fixture->dlg->close());
         QVERIFY(!m_fixture->dlg->isVisible());
         QVERIFY(m_fixture->services.warnings.empty());

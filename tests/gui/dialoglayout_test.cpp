@@ -14,6 +14,7 @@
 #include "app/controltemplate.h"
 #include "app/dialogunits.h"
 #include "app/textfit.h"
+#include "sortmerge/mergeoptions.h"
 #include "support/dialogtest.h"
 
 namespace ft::test {
@@ -81,11 +82,13 @@ private slots:
     }
 
     void captionsAreExact() {
-        QCOMPARE(m_fixture->Button(1017)->text().toUtf8(), QByteArray("in A en niet in B \xC3\xA9n in B en niet in A"));
-        QCOMPARE(m_fixture->Button(1019)->text(), QString::fromUtf8("In A of B, gelijke \u00E9\u00E9n keer naar C"));
-        const auto* keyLabel = qobject_cast<QLabel*>(m_fixture->dlg->Controls()[32]);
+        QCOMPARE(m_fixture->Button(IDC_MERGE_CODE2)->text().toUtf8(),
+                 QByteArray("in A en niet in B \xC3\xA9n in B en niet in A"));
+        QCOMPARE(m_fixture->Button(IDC_MERGE_CODE4)->text(),
+                 QString::fromUtf8("In A of B, gelijke \u00E9\u00E9n keer naar C"));
+        const auto* keyLabel = qobject_cast<QLabel*>(m_fixture->dlg->Controls()[kKeyPositionsLabelRow]);
         QVERIFY(keyLabel->text().contains(QStringLiteral("aantal ....)\tLeeg = van begin tot eind")));
-        const auto* version = qobject_cast<QLabel*>(m_fixture->dlg->Controls()[48]);
+        const auto* version = qobject_cast<QLabel*>(m_fixture->dlg->Controls()[kVersionLabelRow]);
         QVERIFY(version->text().startsWith(QStringLiteral("Versie 1.0i")));
         QVERIFY(version->wordWrap());
     }
@@ -125,34 +128,38 @@ private slots:
 
     void startsWithTheDefaults() {
         CFileToolsDlg* dlg = m_fixture->dlg.get();
-        for (const int id : {1000, 1002, 1004, 1006, 1010, 1011, 1014}) QVERIFY(m_fixture->Edit(id)->text().isEmpty());
-        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("19"));
-        QVERIFY(m_fixture->Button(1024)->isChecked());
-        QVERIFY(!m_fixture->Button(1025)->isChecked());
-        QVERIFY(!m_fixture->Button(1028)->isChecked());
-        for (const int id : {1008, 1009, 1016, 1017, 1018, 1019, 1020}) {
-            QCOMPARE(m_fixture->Button(id)->isChecked(), id == 1008 || id == 1018);
+        for (const int id : {IDC_INPUT_FILE, IDC_OUTPUT_FILE, IDC_KEY_POSITIONS, IDC_STATUS, IDC_FILE_A, IDC_FILE_B,
+                             IDC_FILE_C}) {
+            QVERIFY(m_fixture->Edit(id)->text().isEmpty());
         }
-        QCOMPARE(dlg->m_nSortOrder, 1);
-        QCOMPARE(dlg->m_nMergeCode, 3);
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
+        QVERIFY(m_fixture->Button(IDC_SKIP_EQUAL_RECORDS)->isChecked());
+        QVERIFY(!m_fixture->Button(IDC_SHOW_EQUAL)->isChecked());
+        QVERIFY(!m_fixture->Button(IDC_SKIP_EQUAL_KEYS)->isChecked());
+        for (const int id : {IDC_ASCENDING, IDC_DESCENDING, IDC_MERGE_CODE1, IDC_MERGE_CODE2, IDC_MERGE_CODE3,
+                             IDC_MERGE_CODE4, IDC_MERGE_CODE5}) {
+            QCOMPARE(m_fixture->Button(id)->isChecked(), id == IDC_ASCENDING || id == IDC_MERGE_CODE3);
+        }
+        QCOMPARE(dlg->m_nSortOrder, kAscending);
+        QCOMPARE(dlg->m_nMergeCode, kMergeInBoth);
         QCOMPARE(dlg->m_bSkipEqualRecords, true);
         QCOMPARE(dlg->m_bShowEqual, false);
         QCOMPARE(dlg->m_bSkipEqualKeys, false);
         QCOMPARE(dlg->m_nSplitMaxLength, 19);
         QCOMPARE(dlg->m_listReport.GetCount(), 0L);
-        QCOMPARE(qobject_cast<QProgressBar*>(dlg->Control(1007))->value(), 0);
-        QCOMPARE(QApplication::focusWidget(), dlg->Control(1005));
-        QVERIFY(qobject_cast<QPushButton*>(dlg->Control(1005))->isDefault());
-        QCOMPARE(dlg->m_editClipboard, dlg->Control(1027));
+        QCOMPARE(qobject_cast<QProgressBar*>(dlg->Control(IDC_PROGRESS))->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), dlg->Control(IDC_SORT));
+        QVERIFY(qobject_cast<QPushButton*>(dlg->Control(IDC_SORT))->isDefault());
+        QCOMPARE(dlg->m_editClipboard, dlg->Control(IDC_CLIPBOARD));
     }
 
     void statusAndNumberFieldsHaveTheirStyles() {
-        QLineEdit* status = m_fixture->Edit(1006);
+        QLineEdit* status = m_fixture->Edit(IDC_STATUS);
         QVERIFY(status->isReadOnly());
         QVERIFY(!status->hasFrame());
         QCOMPARE(status->focusPolicy(), Qt::ClickFocus);
-        QVERIFY(m_fixture->Edit(1030)->hasFrame());
-        QVERIFY(m_fixture->Edit(1027)->isHidden());
+        QVERIFY(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->hasFrame());
+        QVERIFY(m_fixture->Edit(IDC_CLIPBOARD)->isHidden());
     }
 
     // The focus chain holds the tab stops in template order. (Tab itself passes over the unchecked
@@ -168,20 +175,20 @@ private slots:
         }
         QCOMPARE(chain, expected);
         m_fixture->PressTab();
-        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1036));
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(IDC_LETTER_COMBINATION));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(1030));
+        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(IDC_SPLIT_MAX_LENGTH));
     }
 
     void radioGroupsAreSeparate() {
-        m_fixture->Click(1009);
-        QVERIFY(m_fixture->Button(1009)->isChecked());
-        QVERIFY(!m_fixture->Button(1008)->isChecked());
-        QVERIFY(m_fixture->Button(1018)->isChecked());
-        m_fixture->Click(1016);
-        QVERIFY(m_fixture->Button(1009)->isChecked());
-        QVERIFY(!m_fixture->Button(1018)->isChecked());
+        m_fixture->Click(IDC_DESCENDING);
+        QVERIFY(m_fixture->Button(IDC_DESCENDING)->isChecked());
+        QVERIFY(!m_fixture->Button(IDC_ASCENDING)->isChecked());
+        QVERIFY(m_fixture->Button(IDC_MERGE_CODE3)->isChecked());
+        m_fixture->Click(IDC_MERGE_CODE1);
+        QVERIFY(m_fixture->Button(IDC_DESCENDING)->isChecked());
+        QVERIFY(!m_fixture->Button(IDC_MERGE_CODE3)->isChecked());
     }
 };
 

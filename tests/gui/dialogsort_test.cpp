@@ -17,17 +17,17 @@ private slots:
         const std::string input = dir.File("invoer.txt");
         const std::string output = dir.File("uitvoer.txt");
         WriteBytes(input, "b 2\na 1\nb 2\nc 3\na 9\n");
-        m_fixture->TypeInto(1000, QString::fromStdString(input));
-        m_fixture->TypeInto(1002, QString::fromStdString(output));
-        m_fixture->TypeInto(1004, QStringLiteral("1,1"));
-        m_fixture->Click(1009);  // descending
-        m_fixture->Click(1028);  // equal keys left out
-        m_fixture->Click(1025);  // and listed
-        m_fixture->Click(1005);
+        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(input));
+        m_fixture->TypeInto(IDC_OUTPUT_FILE, QString::fromStdString(output));
+        m_fixture->TypeInto(IDC_KEY_POSITIONS, QStringLiteral("1,1"));
+        m_fixture->Click(IDC_DESCENDING);
+        m_fixture->Click(IDC_SKIP_EQUAL_KEYS);  // equal keys left out
+        m_fixture->Click(IDC_SHOW_EQUAL);  // and listed
+        m_fixture->Click(IDC_SORT);
 
-        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 5 -> 3"));
-        QCOMPARE(m_fixture->dlg->m_strStatus, m_fixture->Edit(1006)->text());
-        QCOMPARE(qobject_cast<QProgressBar*>(m_fixture->dlg->Control(1007))->value(), 100);
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 5 -> 3"));
+        QCOMPARE(m_fixture->dlg->m_strStatus, m_fixture->Edit(IDC_STATUS)->text());
+        QCOMPARE(qobject_cast<QProgressBar*>(m_fixture->dlg->Control(IDC_PROGRESS))->value(), 100);
         const std::string sorted = ReadBytes(output);
         QCOMPARE(sorted.substr(0, 4), std::string("c 3\n"));
         QCOMPARE(sorted.size(), size_t{12});
@@ -40,15 +40,15 @@ private slots:
         std::string lines;
         for (int i = 0; i < 20000; ++i) lines += std::to_string((i * 7919) % 20000) + "\n";
         WriteBytes(dir.File("groot.txt"), lines);
-        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("groot.txt")));
+        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("groot.txt")));
         m_fixture->PressTab();
-        auto* bar = qobject_cast<QProgressBar*>(m_fixture->dlg->Control(1007));
+        auto* bar = qobject_cast<QProgressBar*>(m_fixture->dlg->Control(IDC_PROGRESS));
         QList<int> shown;
         connect(bar, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
-        m_fixture->Click(1005);
+        m_fixture->Click(IDC_SORT);
         QVERIFY2(shown.size() > 2, qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.back(), 100);
-        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Sorteren klaar, aantal records: 20000 -> 20000"));
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 20000 -> 20000"));
     }
 
     void statusTellsWhatWentWrong_data() {
@@ -65,19 +65,19 @@ private slots:
         QFETCH(QString, status);
         TempDir dir;
         if (inputExists) WriteBytes(dir.File("in.txt"), "x\n");
-        m_fixture->TypeInto(1000, QString::fromStdString(dir.File("in.txt")));
-        m_fixture->TypeInto(1004, keys);
-        m_fixture->Click(1005);
-        QCOMPARE(m_fixture->Edit(1006)->text(), status);
+        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("in.txt")));
+        m_fixture->TypeInto(IDC_KEY_POSITIONS, keys);
+        m_fixture->Click(IDC_SORT);
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), status);
     }
 
     // The status field is exchanged like any other field, and "Sorteer" loads every member
     // back: a length typed but not yet saved is replaced by the stored one.
     void sortLoadsEveryMemberBack() {
-        m_fixture->TypeInto(1030, QStringLiteral("42"));
-        m_fixture->Click(1005);
-        QCOMPARE(m_fixture->Edit(1030)->text(), QStringLiteral("19"));
-        QCOMPARE(m_fixture->Edit(1006)->text(), QStringLiteral("Invoerbestand is er niet"));
+        m_fixture->TypeInto(IDC_SPLIT_MAX_LENGTH, QStringLiteral("42"));
+        m_fixture->Click(IDC_SORT);
+        QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Invoerbestand is er niet"));
         QVERIFY(m_fixture->services.warnings.empty());
     }
 };

@@ -11,12 +11,12 @@ namespace {
 
 QString Member(const CFileToolsDlg& dlg, int id) {
     switch (id) {
-    case 1000: return dlg.m_strInputFile;
-    case 1002: return dlg.m_strOutputFile;
-    case 1004: return dlg.m_strKeyPositions;
-    case 1010: return dlg.m_strFileA;
-    case 1011: return dlg.m_strFileB;
-    case 1014: return dlg.m_strFileC;
+    case IDC_INPUT_FILE: return dlg.m_strInputFile;
+    case IDC_OUTPUT_FILE: return dlg.m_strOutputFile;
+    case IDC_KEY_POSITIONS: return dlg.m_strKeyPositions;
+    case IDC_FILE_A: return dlg.m_strFileA;
+    case IDC_FILE_B: return dlg.m_strFileB;
+    case IDC_FILE_C: return dlg.m_strFileC;
     }
     return {};
 }
@@ -41,8 +41,10 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("previews");
         QTest::addColumn<bool>("typed");  // the text changed before the focus left, or not
-        for (const auto& [id, previews] : {std::pair{1000, true}, {1002, false}, {1004, false}, {1010, true},
-                                           {1011, true}, {1014, false}}) {
+        const std::pair<int, bool> fields[] = {{IDC_INPUT_FILE, true}, {IDC_OUTPUT_FILE, false},
+                                               {IDC_KEY_POSITIONS, false}, {IDC_FILE_A, true},
+                                               {IDC_FILE_B, true}, {IDC_FILE_C, false}};
+        for (const auto& [id, previews] : fields) {
             QTest::addRow("%d typed", id) << id << previews << true;
             QTest::addRow("%d unchanged", id) << id << previews << false;
         }
@@ -59,7 +61,7 @@ private slots:
         }
         QTest::mouseClick(m_fixture->Edit(id), Qt::LeftButton);
         if (typed) QTest::keyClicks(m_fixture->Edit(id), name);
-        m_fixture->Edit(1030)->setText(QStringLiteral("7"));  // saved too, by any focus loss
+        m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->setText(QStringLiteral("7"));  // saved too, by any focus loss
         m_fixture->PressTab();
 
         QCOMPARE(Member(*m_fixture->dlg, id), name);
@@ -70,18 +72,18 @@ private slots:
 
     void previewAgainEachTimeTheFieldIsLeft() {
         const QString name = QString::fromStdString(m_dir.File("drie.txt"));
-        m_fixture->TypeInto(1010, name);
-        m_fixture->Click(1011);
+        m_fixture->TypeInto(IDC_FILE_A, name);
+        m_fixture->Click(IDC_FILE_B);
         QCOMPARE(m_fixture->Report().size(), 5);
         m_fixture->dlg->m_listReport.ResetContent();
-        m_fixture->Click(1010);
-        m_fixture->Click(1005);  // a click on a button leaves the field too
+        m_fixture->Click(IDC_FILE_A);
+        m_fixture->Click(IDC_SORT);  // a click on a button leaves the field too
         QCOMPARE(m_fixture->Report().size(), 5);
     }
 
     void leavingTheWindowCountsAsLeavingTheField() {
         const QString name = QString::fromStdString(m_dir.File("drie.txt"));
-        m_fixture->TypeInto(1011, name);
+        m_fixture->TypeInto(IDC_FILE_B, name);
         QWidget other;
         other.show();
         other.activateWindow();
@@ -99,7 +101,7 @@ private slots:
 
     void emptyOrUnreadableNameLeavesTheReport() {
         QFETCH(QString, name);
-        m_fixture->TypeInto(1000, name);
+        m_fixture->TypeInto(IDC_INPUT_FILE, name);
         m_fixture->PressTab();
         QCOMPARE(m_fixture->dlg->m_strInputFile, name);
         QCOMPARE(m_fixture->Report(), kOldReport);
@@ -124,7 +126,7 @@ private slots:
         QFETCH(QStringList, lines);
         WriteBytes(m_dir.File("in.txt"), bytes.toStdString());
         const QString name = QString::fromStdString(m_dir.File("in.txt"));
-        m_fixture->TypeInto(1000, name);
+        m_fixture->TypeInto(IDC_INPUT_FILE, name);
         m_fixture->PressTab();
         QCOMPARE(m_fixture->Report(), QStringList{name} + lines + QStringList{"..."});
     }

@@ -1,17 +1,15 @@
 #include "sortmerge/filesort.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "framework/recording.h"
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -117,6 +115,30 @@ TEST(SortFileFailureTest, MissingInputIsStatusOneEvenWithBadKeys) {
     EXPECT_FALSE(test::Exists(dir.File("out")));
 }
 
+// An input that cannot be opened or read is "Invoerbestand is er niet", with the file and the
+// system's reason for the command line, and the output stays as it was. /proc/self/mem opens
+// as a regular file and fails with EIO at its first read, as a failing disk does.
+TEST(SortFileFailureTest, UnreadableInputCarriesTheFileProblem) {
+    test::TempDir dir;
+    const std::string out = dir.File("out");
+    test::WriteBytes(out, "old\n");
+    const struct {
+        std::string input;
+        int error;
+    } cases[] = {{dir.File("missing"), ENOENT}, {dir.Path(), EISDIR}, {"/proc/self/mem", EIO}};
+    for (const auto& c : cases) {
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, SortOptions{});
+        const CommandResult result = sorter.RunSort(c.input, out, "");
+        EXPECT_TRUE(result.Failed()) << c.input;
+        EXPECT_EQ(result.status, "Invoerbestand is er niet") << c.input;
+        ASSERT_TRUE(result.fileProblem) << c.input;
+        EXPECT_EQ(result.fileProblem->name, c.input);
+        EXPECT_EQ(result.fileProblem->error, c.error) << c.input;
+        EXPECT_EQ(test::ReadBytes(out), "old\n") << c.input;
+    }
+}
+
 TEST(SortFileFailureTest, UnwritableOutputIsStatusTwoAndTouchesNothing) {
     test::TempDir dir;
     const std::string in = dir.File("in.txt");
@@ -147,20 +169,12 @@ TEST(SortFileFailureTest, FailedWriteOverInputKeepsTheInput) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += std::to_string(20000 - i) + " regel\n";
     test::WriteBytes(in, text);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{8192, 8192};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const test::ChildEnd end = test::RunWithFileSizeLimit(8192, [&] {
         RecordingOperations rec;
         FileSorter sorter(rec.ops, SortOptions{});
-        ::_exit(sorter.SortFile(in, "", ""));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kSortCannotWrite);
+        return sorter.SortFile(in, "", "");
+    });
+    EXPECT_EQ(end.exitStatus, kSortCannotWrite);
     EXPECT_EQ(test::ReadBytes(in), text);
 }
 

@@ -1,16 +1,14 @@
 #include "sortmerge/merge.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/recording.h"
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -260,22 +258,14 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
     for (int i = 0; i < 5000; ++i) a += "regel " + std::to_string(100000 + i) + "\n";
     MergeRun run(a, a, 5);
     test::WriteBytes(run.options.m_strFileC, "old C\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{16384, 16384};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const test::ChildEnd end = test::RunWithFileSizeLimit(16384, [&] {
         run.Run();
         const std::string box = "Bestand " + run.options.m_strFileC + " niet te schrijven\n";
         const bool ok = run.result.status == kMergeAborted && run.result.warning &&
                         run.result.warning->text == box && run.rec.report.lines.empty();
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "aborted with one box naming C, no counts";
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(end.exitStatus, 0) << "aborted with one box naming C, no counts";
     EXPECT_EQ(run.C(), "old C\n");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -144,12 +145,25 @@ TEST(LineReaderBlockTest, StorageStaysBoundedWhenTheLineLimitEndsABlock) {
     EXPECT_LE(largest, 1024u * 1024);
 }
 
-TEST(LineReaderOpenTest, RefusesMissingFilesAndFolders) {
+TEST(LineReaderOpenTest, RefusesMissingFilesAndFoldersWithTheSystemsReason) {
     test::TempDir dir;
     LineReader reader;
     EXPECT_FALSE(reader.Open(dir.File("missing")));
+    EXPECT_EQ(reader.Error(), ENOENT);
     EXPECT_FALSE(reader.Open(dir.Path()));
+    EXPECT_EQ(reader.Error(), EISDIR);
     EXPECT_FALSE(reader.Open(""));
+}
+
+// /proc/self/mem opens as a regular file, and reading its start fails with EIO, as a failing
+// disk does.
+TEST(LineReaderOpenTest, ReadErrorIsFailedNotTheEnd) {
+    LineReader reader;
+    ASSERT_TRUE(reader.Open("/proc/self/mem"));
+    std::string_view line;
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(reader.Error(), EIO);
 }
 
 }  // namespace

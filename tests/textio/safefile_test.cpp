@@ -1,15 +1,13 @@
 #include "textio/safefile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -98,22 +96,14 @@ TEST(SafeOutputFileTest, FailedWriteLeavesTargetUntouched) {
     test::TempDir dir;
     const std::string target = dir.File("out.txt");
     test::WriteBytes(target, "precious\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const test::ChildEnd end = test::RunWithFileSizeLimit(4096, [&] {
         SafeOutputFile out;
-        if (!out.Open(target)) ::_exit(3);
+        if (!out.Open(target)) return 3;
         const std::string block(3000, 'x');
         for (int i = 0; i < 4; ++i) out.Write(block);
-        ::_exit(out.Commit() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+        return out.Commit() ? 0 : 1;
+    });
+    EXPECT_EQ(end.exitStatus, 1);
     EXPECT_EQ(test::ReadBytes(target), "precious\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/controltemplate.h"
 #include "app/filetoolsdlg.h"
 #include "support/recordingservices.h"
 
