@@ -1,8 +1,8 @@
 // Fuzzes the file sort. The input's first line is a flag byte and a key text; the rest is the
 // file. Flag bits: 0 descending, 1 "Gelijke records weglaten", 2 "Gelijke sleutel weglaten",
-// 3 "Toon gelijke"; bits 7..5 equal to 010 (the letters A..O) repeat the file's records until
-// there are enough of them for the sort to use two threads.
-// The sort runs with one thread and with two. Its output, report, counts and status must be
+// 3 "Toon gelijke"; bits 7..5 equal to 010 (the bytes @, A..Z, [ .. _) repeat the file's records
+// until there are enough of them for the sort to share its table between two threads.
+// The sort runs with one thread, and with such many records with two as well. Its output, report, counts and status must be
 // those of a plain rendering: the records as text mode reads them, ordered by the quicksort's
 // steps, written without the records that equal their predecessor as the options say.
 #include <cstdint>
