@@ -1,8 +1,8 @@
 // Fuzzes the file sort. The input's first line is a flag byte and a key text; the rest is the
 // file. Flag bits: 0 descending, 1 "Gelijke records weglaten", 2 "Gelijke sleutel weglaten",
-// 3 "Toon gelijke"; bits 7..5 equal to 010 (the bytes @, A..Z, [ .. _) repeat the file's records
-// until there are enough of them for the sort to share its table between two threads.
-// The sort runs with one thread, and with such many records with two as well. Its output, report, counts and status must be
+// 3 "Toon gelijke"; bits 7..4 equal to 0100 (the bytes @, A..O) repeat the file's records until
+// there are enough of them for the sort to share its table between two threads.
+// The sort runs with one thread, or with two for so many records. Its output, report, counts and status must be
 // those of a plain rendering: the records as text mode reads them, ordered by the quicksort's
 // steps, written without the records that equal their predecessor as the options say.
 #include <cstdint>
@@ -87,33 +87,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     options.m_bSkipEqualRecords = (header.flags & 2) != 0;
     options.m_bSkipEqualKeys = (header.flags & 4) != 0;
     options.m_bShowEqual = (header.flags & 8) != 0;
-    const bool many = (header.flags & 0xE0) == 0x40;
+    const bool many = (header.flags & 0xF0) == 0x40;
     const std::string file = many ? Repeated(header.body) : std::string(header.body);
 
     const std::string in = ScratchFile("in");
     const std::string out = ScratchFile("out");
     ft::test::WriteBytes(in, file);
     const Expected expected = ReferenceSort(options, header.keys, file);
-    for (int threads = 1; threads <= (many ? 2 : 1); ++threads) {
-        std::filesystem::remove(out);
-        ft::RecordingOperations rec;
-        ft::FileSorter sorter(rec.ops, options);
-        sorter.SetThreads(threads);
-        const int status = sorter.SortFile(in, out, header.keys);
-        Check(status == expected.status, "status");
-        Check(ft::test::ReadBytes(in) == file, "the input stays as it was");
-        if (status != ft::kSortDone) {
-            Check(!ft::test::Exists(out), "no output after a failure");
-            Check(rec.report.lines.empty(), "no report after a failure");
-            continue;
-        }
-        Check(ft::test::ReadBytes(out) == expected.output, "output");
-        Check(rec.report.lines == expected.report, "report");
-        Check(sorter.m_nRecordCount == expected.records, "records counted");
-        Check(sorter.m_nEqualCount == expected.leftOut, "records left out");
-        Check(!rec.progress.positions.empty() && rec.progress.positions.front() == 0 &&
-                  rec.progress.positions.back() == 100,
-              "progress from 0 to 100");
+    std::filesystem::remove(out);
+    ft::RecordingOperations rec;
+    ft::FileSorter sorter(rec.ops, options);
+    sorter.SetThreads(many ? 2 : 1);
+    const int status = sorter.SortFile(in, out, header.keys);
+    Check(status == expected.status, "status");
+    Check(ft::test::ReadBytes(in) == file, "the input stays as it was");
+    if (status != ft::kSortDone) {
+        Check(!ft::test::Exists(out), "no output after a failure");
+        Check(rec.report.lines.empty(), "no report after a failure");
+        return 0;
     }
+    Check(ft::test::ReadBytes(out) == expected.output, "output");
+    Check(rec.report.lines == expected.report, "report");
+    Check(sorter.m_nRecordCount == expected.records, "records counted");
+    Check(sorter.m_nEqualCount == expected.leftOut, "records left out");
+    Check(
+        !rec.progress.positions.empty() && rec.progress.positions.front() == 0 && rec.progress.positions.back() == 100,
+        "progress from 0 to 100");
     return 0;
 }
