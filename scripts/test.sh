@@ -12,5 +12,4 @@ export ASAN_OPTIONS=detect_leaks=1
 ctest --output-on-failure -j "$(nproc)"
 
 seconds=${FILETOOLS_FUZZ_SECONDS:-30}
-# The merge target joins once the merge writes a last line without a newline as a whole record.
-[ "$seconds" -eq 0 ] || "$here/fuzz.sh" "$seconds" keys linereader sort
+[ "$seconds" -eq 0 ] || "$here/fuzz.sh" "$seconds"
