@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 namespace ft {
 
 namespace {
-
-constexpr size_t kBufferSize = 1 << 20;
 
 // The file that a rename must replace: a link is followed, so that the link stays a link.
 std::string ResolveTarget(const std::string& target) {
@@ -43,7 +42,8 @@ mode_t DefaultMode() {
 
 }  // namespace
 
-SafeOutputFile::SafeOutputFile(LineEnd lineEnd) : m_lineEnd(lineEnd) {}
+SafeOutputFile::SafeOutputFile(LineEnd lineEnd, size_t bufferSize)
+    : m_lineEnd(lineEnd), m_bufferSize(std::max<size_t>(bufferSize, 1)) {}
 
 SafeOutputFile::~SafeOutputFile() { Abandon(); }
 
@@ -62,7 +62,7 @@ bool SafeOutputFile::Open(const std::string& target) {
         // A device or a pipe cannot be replaced; it is written as it is.
         m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
         if (m_fd < 0) return false;
-        if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+        if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
         if (m_queue != nullptr) m_queue->Start(m_fd);
         return true;
     }
@@ -72,7 +72,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     ::fchmod(fd, exists ? (info.st_mode & 07777) : DefaultMode());
     m_fd = fd;
     m_tempPath = pattern;
-    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
 }
