@@ -16,6 +16,8 @@ using CommandFactory = CommandRunner (*)(CLI::App& app);
 CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
+CommandRunner AddSplitCommand(CLI::App& app);
 CommandRunner AddFreqCommand(CLI::App& app);
+CommandRunner AddFoldCommand(CLI::App& app);
 
 }  // namespace ft

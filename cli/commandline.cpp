@@ -21,7 +21,9 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddSplitCommand,
     AddFreqCommand,
+    AddFoldCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
