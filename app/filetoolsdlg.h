@@ -16,6 +16,7 @@
 #include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/sortoptions.h"
+#include "texttools/charfrequency.h"
 
 namespace ft {
 
@@ -54,6 +55,10 @@ public:
     QtReportBox m_listReport;
     QtProgressBar m_progress;
 
+    // The character frequency with its table, which lives as long as the dialog; the letter
+    // combination reads the table's columns.
+    CharFrequency m_charFrequency;
+
 protected:
     void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +79,9 @@ protected:
     void OnSkipEqualRecords();
     void OnShowEqual();
     void OnSkipEqualKeys();
+    void OnSplit();
+    void OnCharFrequency();
+    void OnDiacritics();
 
     void OnKillFocusInputFile();
     void OnKillFocusOutputFile();
