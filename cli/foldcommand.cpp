@@ -5,7 +5,9 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/usagemessage.h"
 #include "texttools/diacritics.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -17,6 +19,10 @@ struct FoldArguments {
 };
 
 int RunFoldCommand(const FoldArguments& args) {
+    // The default output is named after the input.
+    if (IsStandardStream(args.input) && args.output.empty()) {
+        return ComplainOfUsage("fold van de standaardinvoer (-) heeft een uitvoerbestand (-o) nodig", "fold");
+    }
     ConsoleOperations console;
     DiacriticsFolder folder(console.ops);
     return console.Finish(folder.RunDiacritics(args.input, args.output));
@@ -29,8 +35,8 @@ CommandRunner AddFoldCommand(CLI::App& app) {
     CLI::App* fold = app.add_subcommand(
         "fold", "Kopieer een tekstbestand met letters met accenten (Latin-1) als kleine letters zonder accent");
     fold->add_option("-o,--output", args->output,
-                     "Uitvoerbestand, een ander bestand dan de invoer (leeg = invoernaam met \"d\" erachter)");
-    fold->add_option("INPUT", args->input, "Te bewerken bestand")->required();
+                     "Uitvoerbestand, een ander bestand dan de invoer (leeg = invoernaam met \"d\" erachter; - = standaarduitvoer)");
+    fold->add_option("INPUT", args->input, "Te bewerken bestand (- = standaardinvoer, dan met -o)")->required();
     return [args] { return RunFoldCommand(*args); };
 }
 

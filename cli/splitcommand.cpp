@@ -5,7 +5,9 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/usagemessage.h"
 #include "texttools/split.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -17,6 +19,10 @@ struct SplitArguments {
 };
 
 int RunSplitCommand(const SplitArguments& args) {
+    // The output files are named after the input.
+    if (IsStandardStream(args.input)) {
+        return ComplainOfUsage("split leest geen standaardinvoer (-): de uitvoer heet naar de invoer", "split");
+    }
     ConsoleOperations console;
     LengthSplitter splitter(console.ops);
     return console.Finish(splitter.RunSplit(args.input, args.maxLength));

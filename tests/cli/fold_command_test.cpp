@@ -25,6 +25,18 @@ TEST(FoldCommandTest, FoldsIntoTheDefaultOutput) {
     EXPECT_EQ(test::ReadBytes(in + "d"), "een\r\nca\xC3\xA7\r\n");
 }
 
+TEST(FoldCommandTest, StandardInputNeedsAnOutput) {
+    test::TempDir dir;
+    const std::string out = dir.File("uit.txt");
+    const auto folded = RunCommand("printf '\\351\\n' | " + Exe() + " fold -o " + ShellQuote(out) + " -");
+    EXPECT_EQ(folded.status, 0);
+    EXPECT_EQ(test::ReadBytes(out), "e\n");
+    const auto refused = RunCommand("printf 'x\\n' | " + Exe() + " fold -");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(test::Exists("-d"));
+}
+
 TEST(FoldCommandTest, OutputThatIsTheInputIsRefused) {
     test::TempDir dir;
     const std::string in = dir.File("w.txt");

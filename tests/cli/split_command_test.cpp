@@ -36,6 +36,9 @@ TEST(SplitCommandTest, MaximumOutsideItsRangeIsAUsageError) {
         EXPECT_EQ(result.out, "") << max;
         EXPECT_FALSE(test::Exists(dir.File("w03.doc")));
     }
+    const auto fromStandardInput = RunCommand("echo abc | " + Exe() + " split -");
+    EXPECT_EQ(fromStandardInput.status, 2);
+    EXPECT_EQ(fromStandardInput.out, "");
 }
 
 TEST(SplitCommandTest, UnreadableInputAndUnwritableOutputFail) {
