@@ -16,9 +16,11 @@
 #include "sortmerge/merge.h"
 #include "sortmerge/mergeoptions.h"
 #include "texttools/anagrams.h"
+#include "texttools/diacritics.h"
 #include "texttools/firstwordgroups.h"
 #include "texttools/lettersort.h"
 #include "texttools/preview.h"
+#include "texttools/split.h"
 
 namespace ft {
 
@@ -42,12 +44,13 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {IDC_SHOW_EQUAL, &CFileToolsDlg::OnShowEqual},
     {IDC_COPY_REPORT, &CFileToolsDlg::OnCopyReport},
     {IDC_SKIP_EQUAL_KEYS, &CFileToolsDlg::OnSkipEqualKeys},
-    // A command's row goes here with its handler: IDC_SPLIT OnSplit, IDC_CHAR_FREQUENCY OnCharFrequency,
-    // IDC_DIACRITICS OnDiacritics, IDC_FIRST_PART OnFirstPart, IDC_LETTER_SORT OnLetterSort,
-    // IDC_ANAGRAM OnAnagram, IDC_LETTER_COMBINATION OnLetterCombination.
+    {IDC_SPLIT, &CFileToolsDlg::OnSplit},
+    {IDC_CHAR_FREQUENCY, &CFileToolsDlg::OnCharFrequency},
+    {IDC_DIACRITICS, &CFileToolsDlg::OnDiacritics},
     {IDC_FIRST_PART, &CFileToolsDlg::OnFirstPart},
     {IDC_LETTER_SORT, &CFileToolsDlg::OnLetterSort},
     {IDC_ANAGRAM, &CFileToolsDlg::OnAnagram},
+    // A command's row goes here with its handler: IDC_LETTER_COMBINATION OnLetterCombination.
 };
 
 // Which handler runs when an edit field loses the focus.
@@ -61,7 +64,7 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
 };
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services), m_warningBox(services, this) {
+    : QDialog(parent), m_charFrequency(CommandOperations()), m_services(services), m_warningBox(services, this) {
     // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -210,6 +213,24 @@ void CFileToolsDlg::OnMerge() {
 void CFileToolsDlg::ShowResult(const CommandResult& result) {
     if (result.warning) m_warningBox.Show(result.warning->text, result.warning->caption);
     if (result.status) m_strStatus = DisplayText(*result.status);
+}
+
+// Saves the fields once there is an input name (a failed check of the split length keeps the
+// length that was saved before), then splits.
+void CFileToolsDlg::OnSplit() {
+    if (m_strInputFile.isEmpty()) return;
+    UpdateData(true);
+    LengthSplitter splitter(CommandOperations());
+    ShowResult(splitter.RunSplit(FileNameBytes(m_strInputFile), m_nSplitMaxLength));
+}
+
+// Counts the file named when the input field was last left; the table stays for the letter
+// combination.
+void CFileToolsDlg::OnCharFrequency() { ShowResult(m_charFrequency.RunCharFrequency(FileNameBytes(m_strInputFile))); }
+
+void CFileToolsDlg::OnDiacritics() {
+    DiacriticsFolder folder(CommandOperations());
+    ShowResult(folder.RunDiacritics(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile)));
 }
 
 // The word-list tools read the input file as the member stands, without an exchange, and list

@@ -17,6 +17,7 @@
 #include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/sortoptions.h"
+#include "texttools/charfrequency.h"
 
 namespace ft {
 
@@ -55,6 +56,10 @@ public:
     QtReportBox m_listReport;
     QtProgressBar m_progress;
 
+    // The character frequency with its table, which lives as long as the dialog; the letter
+    // combination reads the table's columns.
+    CharFrequency m_charFrequency;
+
 protected:
     void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +80,9 @@ protected:
     void OnSkipEqualRecords();
     void OnShowEqual();
     void OnSkipEqualKeys();
+    void OnSplit();
+    void OnCharFrequency();
+    void OnDiacritics();
     void OnFirstPart();
     void OnLetterSort();
     void OnAnagram();

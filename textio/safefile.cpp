@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,6 @@
 namespace ft {
 
 namespace {
-
-constexpr size_t kBufferSize = 1 << 20;
 
 // The file that a rename must replace: a link is followed, so that the link stays a link.
 std::string ResolveTarget(const std::string& target) {
@@ -45,7 +44,8 @@ mode_t DefaultMode() {
 
 }  // namespace
 
-SafeOutputFile::SafeOutputFile(LineEnd lineEnd) : m_lineEnd(lineEnd) {}
+SafeOutputFile::SafeOutputFile(LineEnd lineEnd, size_t bufferSize)
+    : m_lineEnd(lineEnd), m_bufferSize(std::max<size_t>(bufferSize, 1)) {}
 
 SafeOutputFile::~SafeOutputFile() { Abandon(); }
 
@@ -71,7 +71,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     ::fchmod(fd, exists ? (info.st_mode & 07777) : DefaultMode());
     m_fd = fd;
     m_tempPath = std::move(pattern);  // no allocation between creating the file and knowing its name
-    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
 }
@@ -80,7 +80,7 @@ bool SafeOutputFile::Open(const std::string& target) {
 bool SafeOutputFile::OpenDirect(int fd) {
     if (fd < 0) return false;
     m_fd = fd;
-    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
 }

@@ -20,7 +20,10 @@ class WriteQueue;
 
 class SafeOutputFile {
 public:
-    explicit SafeOutputFile(LineEnd lineEnd = LineEnd::LF);
+    // `bufferSize`: bytes gathered before each write; a command that keeps many files open at
+    // once (the split) takes less.
+    static constexpr size_t kDefaultBufferSize = 1 << 20;
+    explicit SafeOutputFile(LineEnd lineEnd = LineEnd::LF, size_t bufferSize = kDefaultBufferSize);
     SafeOutputFile(const SafeOutputFile&) = delete;
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
     ~SafeOutputFile();  // abandons an uncommitted file; never commits
@@ -67,6 +70,7 @@ private:
     bool FlushAll();
 
     LineEnd m_lineEnd;
+    size_t m_bufferSize;
     int m_fd = -1;
     bool m_failed = false;
     std::string m_target;
