@@ -1,5 +1,8 @@
 #include "app/filetoolsapp.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/appicon.h"
 #include "app/filetoolsdlg.h"
 #include "app/qtdialogservices.h"
@@ -22,9 +25,30 @@ bool CFileToolsApp::InitInstance() {
     return false;
 }
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// While the application starts, a window system that cannot be reached (a display that is gone,
+// a Wayland socket without a compositor) is fatal to Qt: it would abort. Say what happened in
+// the program's own words instead, and end as a usage error.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (g_previousHandler != nullptr) g_previousHandler(type, context, message);
+        return;
+    }
+    std::fputs(kNoDesktopText, stderr);
+    std::fflush(stderr);
+    std::_Exit(kExitUsage);
+}
+
+}  // namespace
+
 // `filetools` without a command. The command line is not looked at.
 int RunDialogWindow(int argc, char** argv) {
+    g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     CFileToolsApp app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
     app.InitInstance();
     return kExitOk;
 }

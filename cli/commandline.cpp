@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/usagemessage.h"
 
 namespace ft {
 
 namespace {
+
+// What `filetools --version` prints, in the manner of the tools it stands beside.
+constexpr const char* kVersionText =
+    "filetools " FILETOOLS_VERSION "\n"
+    "Copyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat toestaat.";
 
 // Every command of the command line; adding a command means adding its factory here.
 constexpr CommandFactory kCommands[] = {
@@ -29,6 +35,26 @@ void UseDutchLabels(CLI::App& app) {
     formatter->label("INT", "GETAL");
 }
 
+// The command whose options were being read when the parser complained, or "".
+std::string CommandBeingParsed(CLI::App& app) {
+    for (CLI::App* sub : app.get_subcommands({})) {
+        if (sub->parsed()) return sub->get_name();
+    }
+    return {};
+}
+
+int ComplainOfUsage(CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
+    std::string text = DutchUsageMessage(error);
+    const std::string command = CommandBeingParsed(app);
+    // A first word that is no option and no command: the parser only says a command is missing.
+    if (command.empty() && argc > 1) {
+        text = std::string(argv[1][0] == '-' ? "onbekende optie: " : "onbekende opdracht: ") + argv[1];
+    }
+    const std::string complaint = UsageComplaint(text, command);
+    std::fwrite(complaint.data(), 1, complaint.size(), stderr);
+    return kExitUsage;
+}
+
 }  // namespace
 
 int RunFileTools(int argc, char** argv) {
@@ -39,7 +65,7 @@ int RunFileTools(int argc, char** argv) {
                  "filetools");
     app.option_defaults()->group("Opties");
     app.set_help_flag("-h,--help", "Toon deze hulp en stop");
-    app.set_version_flag("--version", FILETOOLS_VERSION, "Toon het versienummer en stop");
+    app.set_version_flag("--version", kVersionText, "Toon het versienummer en stop");
     app.require_subcommand(1);
     UseDutchLabels(app);
 
@@ -58,8 +84,7 @@ int RunFileTools(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kExitUsage;
+        return ComplainOfUsage(app, e, argc, argv);
     }
 
     const auto subcommands = app.get_subcommands({});

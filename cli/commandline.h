@@ -11,6 +11,12 @@ constexpr int kExitUsage = 2;
 
 int RunFileTools(int argc, char** argv);
 
+// What `filetools` says, with exit status kExitUsage, when it is started without a command where
+// no window can be opened (no display, or a window system that cannot be reached).
+constexpr const char kNoDesktopText[] =
+    "filetools: het dialoogvenster heeft een grafische omgeving nodig, en die is er hier niet.\n"
+    "De opdrachten werken ook zonder: zie 'filetools --help'.\n";
+
 // Opens the dialog; provided by the dialog's front end, or by a stand-in that prints the usage
 // where the program is built without it.
 int RunDialog(int argc, char** argv);

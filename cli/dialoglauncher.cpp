@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/commandline.h"
@@ -35,10 +36,23 @@ void* LoadDialogModule() {
     return nullptr;
 }
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// A window needs an X or Wayland display, unless a window system was chosen by name (the
+// offscreen one of the tests, a framebuffer, …); whether that one can start, the module finds out.
+bool HasDesktop() { return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
 }  // namespace
 
 int RunDialog(int argc, char** argv) {
     using Entry = int (*)(int, char**);
+    if (!HasDesktop()) {
+        std::fputs(kNoDesktopText, stderr);
+        return kExitUsage;
+    }
     void* module = LoadDialogModule();
     auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "FileToolsRunDialog")) : nullptr;
     if (entry != nullptr) return entry(argc, argv);

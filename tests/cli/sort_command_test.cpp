@@ -92,8 +92,6 @@ TEST(SortCommandTest, UsageErrorsExitTwo) {
     const auto help = RunCommand(Exe() + " sort --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Aflopend sorteren"), std::string::npos);
-    const auto version = RunCommand(Exe() + " --version");
-    EXPECT_EQ(version.out, "1.0.0.1\n");
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The command line as a whole: usage errors in Dutch with the hint to --help, the version text,
+// the manual page and completion that an install puts in place, and a start without a display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+using test::RunCommand;
+using test::ShellQuote;
+
+std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
+
+struct UsageCase {
+    std::string name;
+    std::string arguments;
+    std::string message;  // standard error, whole
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+
+class UsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrorTest, SaysWhatIsWrongInDutchWithTheHintAndExitsTwo) {
+    const UsageCase& c = GetParam();
+    const auto result = RunCommand(Exe() + " " + c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
+}
+
+const std::string kHint = "Zie 'filetools --help' voor meer informatie.\n";
+const std::string kSortHint = "Zie 'filetools sort --help' voor meer informatie.\n";
+const std::string kMergeHint = "Zie 'filetools merge --help' voor meer informatie.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrorTest,
+    ::testing::Values(
+        UsageCase{"UnknownCommand", "sorteer x", "filetools: onbekende opdracht: sorteer\n" + kHint},
+        UsageCase{"UnknownTopOption", "--sort", "filetools: onbekende optie: --sort\n" + kHint},
+        UsageCase{"MissingInput", "sort", "filetools: INPUT ontbreekt\n" + kSortHint},
+        UsageCase{"ExtraArgument", "sort a b", "filetools: een argument te veel: b\n" + kSortHint},
+        UsageCase{"UnknownOption", "sort --fast a", "filetools: onbekende optie: --fast\n" + kSortHint},
+        UsageCase{"OptionWithoutValue", "sort a -k", "filetools: --keys verwacht een waarde\n" + kSortHint},
+        UsageCase{"CodeOutOfRange", "merge -c 7 a b c",
+                  "filetools: --code: de waarde moet een getal van 1 tot en met 5 zijn, niet '7'\n" + kMergeHint},
+        UsageCase{"MissingC", "merge a b", "filetools: C ontbreekt\n" + kMergeHint}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CommandLineTest, VersionNamesTheProgramAndItsTerms) {
+    const auto result = RunCommand(Exe() + " --version");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "filetools " FILETOOLS_VERSION
+                          "\nCopyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat "
+                          "toestaat.\n");
+}
+
+TEST(CommandLineTest, WithoutCommandOrDisplayItSaysSoInsteadOfAborting) {
+    const std::string expected =
+        "filetools: het dialoogvenster heeft een grafische omgeving nodig, en die is er hier niet.\n"
+        "De opdrachten werken ook zonder: zie 'filetools --help'.\n";
+    auto result = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Exe());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, expected);
+
+    // A display that is named but cannot be reached.
+    test::TempDir runtime;
+    result = RunCommand("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 XDG_RUNTIME_DIR=" +
+                        ShellQuote(runtime.Path()) + " " + Exe());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;
+}
+
+TEST(CommandLineTest, InstallPutsTheManualPageAndTheCompletionInPlace) {
+    test::TempDir prefix;
+    const auto install = RunCommand("cmake --install " + ShellQuote(FILETOOLS_BUILD_DIR) + " --prefix " +
+                                    ShellQuote(prefix.Path()));
+    ASSERT_EQ(install.status, 0) << install.err;
+
+    const std::string page = prefix.File("share/man/man1/filetools.1");
+    const auto man = RunCommand("MANWIDTH=100 man -l " + ShellQuote(page));
+    ASSERT_EQ(man.status, 0) << man.err;
+    for (const char* command : {"sort", "merge", "split", "freq", "fold", "firstword", "lettersort", "anagram",
+                                "combine", "preview", "AFSLUITSTATUS", "VOORBEELDEN"}) {
+        EXPECT_NE(man.out.find(command), std::string::npos) << command;
+    }
+
+    const std::string completion = prefix.File("share/bash-completion/completions/filetools");
+    const auto words = RunCommand("bash -c " + ShellQuote(". " + ShellQuote(completion) +
+                                                          "; COMP_WORDS=(filetools sort --sh); COMP_CWORD=2; "
+                                                          "_filetools; echo \"${COMPREPLY[*]}\""));
+    EXPECT_EQ(words.out, "--show-equal\n");
+}
+
+}  // namespace
+}  // namespace ft
