@@ -1,4 +1,7 @@
-// The filetools executable: a command runs headless, no command opens the dialog.
+// The filetools executable: a command runs headless, no command opens the dialog. Whatever ran,
+// standard output is closed and checked before the program ends, so that a report that did not
+// reach its file (a full disk, a closed pipe) makes the command fail.
 #include "cli/commandline.h"
+#include "cli/consoleoperations.h"
 
-int main(int argc, char** argv) { return ft::RunFileTools(argc, argv); }
+int main(int argc, char** argv) { return ft::CloseStandardStreams(ft::RunFileTools(argc, argv)); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "textio/specialfiles.h"
 #include "textio/temporaryfiles.h"
 #include "textio/writefully.h"
 #include "textio/writequeue.h"
@@ -88,9 +89,12 @@ bool SafeOutputFile::Open(const std::string& target) {
     if (exists && ::access(m_target.c_str(), W_OK) != 0) return false;
 
     if (exists && !S_ISREG(info.st_mode)) {
-        // A device or a pipe cannot be replaced; it is written as it is.
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        // A device or a pipe cannot be replaced; it is written as it is. Where nothing may wait,
+        // a pipe without a reader is refused (ENXIO) instead of waited for.
+        const bool neverWait = CurrentSpecialFileUse() == SpecialFileUse::kNeverWait;
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
         if (m_fd < 0) return false;
+        if (neverWait) ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
         if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
         if (m_queue != nullptr) m_queue->Start(m_fd);
         return true;

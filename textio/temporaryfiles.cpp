@@ -12,7 +12,7 @@ namespace {
 
 // Far more files than any command holds open at once (the split writes one per line length).
 constexpr int kMaxTemporaries = 256;
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
 
 static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads the table");
 std::atomic<const char*> g_temporaries[kMaxTemporaries];

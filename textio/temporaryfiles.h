@@ -1,5 +1,6 @@
 // The temporary output files that exist right now, so that a signal that ends the program
-// (SIGINT, SIGTERM, SIGHUP, SIGXFSZ) removes them before it ends. The handler only reads a fixed
+// (SIGINT, SIGTERM, SIGHUP, SIGXFSZ, and SIGPIPE when the reader of the report goes away)
+// removes them before it ends. The handler only reads a fixed
 // table of atomic pointers and calls unlink(), both safe inside a signal handler, and then ends
 // the program as the signal would have done without it. A signal that was ignored or handled
 // already when the first temporary file was made is left as it was (nohup, a shell's trap).

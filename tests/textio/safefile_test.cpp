@@ -13,6 +13,7 @@
 
 #include "support/childprocess.h"
 #include "support/tempdir.h"
+#include "textio/specialfiles.h"
 
 namespace ft {
 namespace {
@@ -137,6 +138,21 @@ TEST(SafeOutputFileTest, WritesDevicesAndPipesDirectly) {
     EXPECT_FALSE(out.Commit());
 }
 
+// Where nothing may wait, a pipe without a reader is refused at once instead of waited for; a
+// device is still written.
+TEST(SafeOutputFileTest, NeverWaitRefusesAPipeWithoutReader) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SetSpecialFileUse(SpecialFileUse::kNeverWait);
+    SafeOutputFile out;
+    EXPECT_FALSE(out.Open(fifo));
+    EXPECT_TRUE(out.Open("/dev/null"));
+    EXPECT_TRUE(out.Commit());
+    SetSpecialFileUse(SpecialFileUse::kWait);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
 // A Commit whose rename fails (the target became a folder meanwhile) reports it, removes the
 // temporary file, and leaves the target as it is.
 TEST(SafeOutputFileTest, FailedRenameAtCommitLeavesTheTargetAndNoTemporary) {
@@ -187,7 +203,7 @@ TEST(SafeOutputFileTest, FailedWriteLeavesTargetUntouched) {
 // A signal that ends the program while it writes removes the temporary file first, and the
 // program still ends by that signal; the old target stays as it was.
 TEST(SafeOutputFileSignalTest, EndingSignalsRemoveTheTemporaryFile) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         test::TempDir dir;
         const std::string target = dir.File("out.txt");
         test::WriteBytes(target, "old\n");
