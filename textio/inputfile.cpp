@@ -10,6 +10,7 @@
 #include <new>
 
 #include "framework/parallel.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -24,7 +25,8 @@ bool InputFile::Open(const std::string& path, SpecialFileUse use) {
     }
     // O_NONBLOCK: opening a pipe for reading does not wait for a writer.
     const bool regularOnly = use == SpecialFileUse::kNeverWait;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    const int fd = IsStandardStream(path) ? DuplicateStandardInput()
+                                          : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         m_error = errno;
         return false;

@@ -26,6 +26,8 @@ bool LineReader::Open(const std::string& path) {
 // Moves the unread tail to the front, grows the buffer if the tail fills it, and reads one
 // more block (at most a block, so that a buffer handed over by ReadBlock with a long unread
 // tail does not make the next buffer larger and larger). False when nothing more can be read.
+// The buffer grows by a quarter, in place where it can, so a line of any length costs little
+// more than its own bytes.
 bool LineReader::Refill() {
     if (m_eof || m_failed || !m_file.IsOpen()) return false;
     const size_t tail = m_end - m_begin;
@@ -34,7 +36,9 @@ bool LineReader::Refill() {
         m_begin = 0;
         m_end = tail;
     }
-    if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);
+    if (m_buffer.size() - m_end < kBlockSize / 2) {
+        m_buffer.resize(m_buffer.size() + std::max(kBlockSize, m_buffer.size() / 4));
+    }
     const size_t room = std::min(m_buffer.size() - m_end, kBlockSize);
     const std::int64_t got = m_file.Read(m_buffer.data() + m_end, room);
     if (got < 0) {
@@ -91,7 +95,7 @@ bool LineReader::ReadLine(std::string_view& line) {
         if (TakeBufferedLine(searched, line)) return true;
         searched = m_end - m_begin;  // offset of the unsearched part after Refill moves the tail
         if (!Refill()) {
-            if (m_end == m_begin) return false;
+            if (m_failed || m_end == m_begin) return false;
             // The last line of a file without a final newline.
             line = std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
             m_consumed += m_end - m_begin;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "textio/specialfiles.h"
+#include "textio/standardstream.h"
 #include "textio/temporaryfiles.h"
 #include "textio/writefully.h"
 #include "textio/writequeue.h"
@@ -80,6 +81,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     m_failed = false;
     m_used = 0;
     if (target.empty()) return false;
+    if (IsStandardStream(target)) return OpenDirect(DuplicateStandardOutput());
     std::optional<std::string> resolved = ResolveTarget(target);
     if (!resolved) return false;
     m_target = std::move(*resolved);
@@ -92,12 +94,9 @@ bool SafeOutputFile::Open(const std::string& target) {
         // A device or a pipe cannot be replaced; it is written as it is. Where nothing may wait,
         // a pipe without a reader is refused (ENXIO) instead of waited for.
         const bool neverWait = CurrentSpecialFileUse() == SpecialFileUse::kNeverWait;
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
-        if (m_fd < 0) return false;
-        if (neverWait) ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-        if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
-        if (m_queue != nullptr) m_queue->Start(m_fd);
-        return true;
+        const int fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
+        if (fd >= 0 && neverWait) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return OpenDirect(fd);
     }
     // The name is on the table of temporaries before the file exists, so that a signal never
     // leaves it behind; mkstemp fills in the name where it stands.
@@ -114,6 +113,15 @@ bool SafeOutputFile::Open(const std::string& target) {
     } else {
         ::fchmod(fd, DefaultMode());
     }
+    m_fd = fd;
+    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_queue != nullptr) m_queue->Start(m_fd);
+    return true;
+}
+
+// A stream that is written as it is, with no temporary file: a device, a pipe, standard output.
+bool SafeOutputFile::OpenDirect(int fd) {
+    if (fd < 0) return false;
     m_fd = fd;
     if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
