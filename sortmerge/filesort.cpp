@@ -164,7 +164,7 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
             AppendRecord(chunk.text, record, m_lineEnd);
         } else {
             ++chunk.leftOut;
-            if (m_options.m_bShowEqual) chunk.shown.push_back(TrimmedRight(record));
+            if (m_options.m_bShowEqual) chunk.shown.push_back(WithoutTrailingWhiteSpace(record));
         }
     }
 }

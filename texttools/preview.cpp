@@ -62,7 +62,7 @@ std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
     std::string_view rest = text;
     std::vector<std::string> entries{name};
     for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
-        entries.emplace_back(TrimLineEnd(NextPiece(rest)));
+        entries.emplace_back(WithoutTrailingControlsAndBlanks(NextPiece(rest)));
     }
     entries.emplace_back("...");
     return entries;
