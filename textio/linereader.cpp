@@ -64,13 +64,9 @@ bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
 
 namespace {
 
-// The line from `start` up to the newline at `newline`; in text mode a CR before the newline
-// becomes the newline and the line ends there.
+// The line from `start` up to the newline at `newline`, as the mode reads it.
 std::string_view LineAt(char* base, size_t start, size_t newline, TextMode mode) {
-    if (mode == TextMode::Text && newline > start && base[newline - 1] == '\r') {
-        base[newline - 1] = '\n';
-        return std::string_view(base + start, newline - start);
-    }
+    if (mode == TextMode::Text) return TextModeLine(base + start, base + newline);
     return std::string_view(base + start, newline + 1 - start);
 }
 
@@ -84,7 +80,7 @@ std::string_view LineReader::TakeLineEndingAt(size_t newline) {
     m_consumed += m_begin - start;
     if (!m_sawLineEnd) {
         m_sawLineEnd = true;
-        m_firstLineEnd = newline > start && base[newline - 1] == '\r' ? LineEnd::CRLF : LineEnd::LF;
+        m_firstLineEnd = EndsInCrLf(base + start, base + newline) ? LineEnd::CRLF : LineEnd::LF;
     }
     return LineAt(base, start, newline, m_mode);
 }
