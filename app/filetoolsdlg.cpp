@@ -16,6 +16,9 @@
 #include "sortmerge/merge.h"
 #include "sortmerge/mergeoptions.h"
 #include "textio/specialfiles.h"
+#include "texttools/anagrams.h"
+#include "texttools/firstwordgroups.h"
+#include "texttools/lettersort.h"
 #include "texttools/preview.h"
 
 namespace ft {
@@ -43,6 +46,9 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     // A command's row goes here with its handler: IDC_SPLIT OnSplit, IDC_CHAR_FREQUENCY OnCharFrequency,
     // IDC_DIACRITICS OnDiacritics, IDC_FIRST_PART OnFirstPart, IDC_LETTER_SORT OnLetterSort,
     // IDC_ANAGRAM OnAnagram, IDC_LETTER_COMBINATION OnLetterCombination.
+    {IDC_FIRST_PART, &CFileToolsDlg::OnFirstPart},
+    {IDC_LETTER_SORT, &CFileToolsDlg::OnLetterSort},
+    {IDC_ANAGRAM, &CFileToolsDlg::OnAnagram},
 };
 
 // Which handler runs when an edit field loses the focus.
@@ -208,6 +214,18 @@ void CFileToolsDlg::ShowResult(const CommandResult& result) {
     if (result.warning) m_warningBox.Show(result.warning->text, result.warning->caption);
     if (result.status) m_strStatus = DisplayText(*result.status);
 }
+
+// The word-list tools read the input file as the member stands, without an exchange, and list
+// in the report box; with no name they do nothing, and a file they cannot read leaves the
+// report as it was.
+void CFileToolsDlg::RunOnInputFile(TextTool tool) {
+    if (m_strInputFile.isEmpty()) return;
+    ShowResult(tool(FileNameBytes(m_strInputFile), CommandOperations()));
+}
+
+void CFileToolsDlg::OnFirstPart() { RunOnInputFile(ListFirstWordGroups); }
+void CFileToolsDlg::OnLetterSort() { RunOnInputFile(SortLettersPerLine); }
+void CFileToolsDlg::OnAnagram() { RunOnInputFile(FindAnagrams); }
 
 void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }
 void CFileToolsDlg::OnDescending() { m_nSortOrder = kDescending; }

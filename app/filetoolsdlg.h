@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <string>
 #include <vector>
 
 #include "app/controlbuilder.h"
@@ -74,6 +75,9 @@ protected:
     void OnSkipEqualRecords();
     void OnShowEqual();
     void OnSkipEqualKeys();
+    void OnFirstPart();
+    void OnLetterSort();
+    void OnAnagram();
 
     void OnKillFocusInputFile();
     void OnKillFocusOutputFile();
@@ -120,6 +124,8 @@ private:
     Handler KillFocusHandler(QObject* watched) const;
     Operations CommandOperations() { return {m_listReport, m_progress}; }
     void ShowResult(const CommandResult& result);
+    using TextTool = CommandResult (*)(const std::string& name, Operations ops);
+    void RunOnInputFile(TextTool tool);
     SortOptions CurrentSortOptions() const;
     void EnableToolTips();
     const FileField* FileFieldOf(int id) const;

@@ -17,5 +17,8 @@ CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
 CommandRunner AddFreqCommand(CLI::App& app);
+CommandRunner AddFirstWordCommand(CLI::App& app);
+CommandRunner AddLetterSortCommand(CLI::App& app);
+CommandRunner AddAnagramCommand(CLI::App& app);
 
 }  // namespace ft

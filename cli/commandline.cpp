@@ -23,6 +23,9 @@ constexpr CommandFactory kCommands[] = {
     AddMergeCommand,
     AddPreviewCommand,
     AddFreqCommand,
+    AddFirstWordCommand,
+    AddLetterSortCommand,
+    AddAnagramCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {

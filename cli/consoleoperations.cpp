@@ -63,10 +63,25 @@ int CloseStandardStreams(int status) {
     return status == kExitOk ? kExitFailed : status;
 }
 
-void ConsoleReportBox::AddString(std::string_view text) {
+void ConsoleReportBox::Keep(std::string_view text) {
     if (m_lines.size() < kReportLinesKept) m_lines.emplace_back(text);
+}
+
+void ConsoleReportBox::AddString(std::string_view text) {
+    Keep(text);
     WriteToConsole(m_out, text);
     WriteToConsole(m_out, "\n");
+}
+
+// The batch is laid out as printed and written at once: one call into the stream per batch
+// instead of two per line.
+void ConsoleReportBox::AddStrings(std::span<const std::string_view> texts) {
+    m_batch.clear();
+    for (std::string_view text : texts) {
+        Keep(text);
+        m_batch.append(text).push_back('\n');
+    }
+    WriteToConsole(m_out, m_batch);
 }
 
 ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}

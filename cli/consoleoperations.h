@@ -19,12 +19,16 @@ public:
     explicit ConsoleReportBox(std::FILE* out = stdout) : m_out(out) {}
     void ResetContent() override { m_lines.clear(); }
     void AddString(std::string_view text) override;
+    void AddStrings(std::span<const std::string_view> texts) override;
     long GetCount() const override { return static_cast<long>(m_lines.size()); }
     std::string GetText(long index) const override { return m_lines.at(static_cast<size_t>(index)); }
 
 private:
+    void Keep(std::string_view text);
+
     std::FILE* m_out;
     std::vector<std::string> m_lines;  // what the box holds since its last reset
+    std::string m_batch;               // a batch of lines as printed, to print in one write
 };
 
 class ConsoleProgressBar : public ProgressBar {
