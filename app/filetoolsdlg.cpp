@@ -15,6 +15,7 @@
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
 #include "sortmerge/mergeoptions.h"
+#include "textio/specialfiles.h"
 #include "texttools/anagrams.h"
 #include "texttools/diacritics.h"
 #include "texttools/firstwordgroups.h"
@@ -65,6 +66,8 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), m_charFrequency(CommandOperations()), m_services(services), m_warningBox(services, this) {
+    // The window never waits for a pipe: names that are not regular files are refused as inputs.
+    SetSpecialFileUse(SpecialFileUse::kNeverWait);
     // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
