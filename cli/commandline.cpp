@@ -21,6 +21,7 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddFreqCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
