@@ -17,5 +17,6 @@ CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
 CommandRunner AddFreqCommand(CLI::App& app);
+CommandRunner AddCombineCommand(CLI::App& app);
 
 }  // namespace ft

@@ -22,6 +22,7 @@ constexpr CommandFactory kCommands[] = {
     AddMergeCommand,
     AddPreviewCommand,
     AddFreqCommand,
+    AddCombineCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
