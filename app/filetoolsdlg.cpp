@@ -8,6 +8,7 @@
 #include "app/appicon.h"
 #include "app/controltemplate.h"
 #include "app/dialogunits.h"
+#include "app/searchinprogress.h"
 #include "app/textconvert.h"
 #include "app/textfit.h"
 #include "app/tooltips.h"
@@ -39,9 +40,10 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {IDC_SHOW_EQUAL, &CFileToolsDlg::OnShowEqual},
     {IDC_COPY_REPORT, &CFileToolsDlg::OnCopyReport},
     {IDC_SKIP_EQUAL_KEYS, &CFileToolsDlg::OnSkipEqualKeys},
+    {IDC_LETTER_COMBINATION, &CFileToolsDlg::OnLetterCombination},
     // A command's row goes here with its handler: IDC_SPLIT OnSplit, IDC_CHAR_FREQUENCY OnCharFrequency,
     // IDC_DIACRITICS OnDiacritics, IDC_FIRST_PART OnFirstPart, IDC_LETTER_SORT OnLetterSort,
-    // IDC_ANAGRAM OnAnagram, IDC_LETTER_COMBINATION OnLetterCombination.
+    // IDC_ANAGRAM OnAnagram.
 };
 
 // Which handler runs when an edit field loses the focus.
@@ -149,7 +151,7 @@ bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         if (const FileField* field = FileFieldOf(watched)) return FileDragEvent(*field, event);
     }
-    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing) {
+    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing && !m_bSearching) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const Handler handler = KillFocusHandler(watched);
         if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) (this->*handler)();
@@ -197,6 +199,16 @@ void CFileToolsDlg::OnMerge() {
     FileMerger merger(CommandOperations(), options);
     ShowResult(merger.RunMerge());
     UpdateData(false);
+}
+
+// Lists the combinations of the input file's lines as they are found. While it searches no other
+// command can start, Escape stops the search (the found combinations stay listed) and the window
+// keeps answering.
+void CFileToolsDlg::OnLetterCombination() {
+    if (m_bSearching) return;
+    const QScopedValueRollback searching(m_bSearching, true);
+    SearchInProgress search(this, Controls());
+    ShowResult(m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
 }
 
 // The warning box first, as the command ended with it; then the status for the next exchange
