@@ -48,6 +48,7 @@ CommandResult LetterCombination::RunLetterCombination(const std::string& name, s
         solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint64_t> rows) { ListSolution(rows); },
                                 false);
         solver.Solve();
+        m_nSearchSteps = solver.GetStepCount();
 
         const std::uint64_t found = solver.GetSolutionCount();
         if (found == 0) {

@@ -32,6 +32,9 @@ public:
     CommandResult RunLetterCombination(const std::string& name, std::int64_t maxSolutions,
                                        CCoverSolver::PumpMessages pump);
 
+    // Search steps of the last run's solver (for the benchmark's steps per second).
+    std::uint64_t LastSearchSteps() const { return m_nSearchSteps; }
+
     // The accepted lines of the last run that opened its file, in file order, each with its
     // trailing blanks, tabs and line end removed: candidate i is the solver's row i.
     std::vector<std::string> m_arrCandidates;
@@ -44,6 +47,7 @@ private:
     Operations m_ops;
     CharFrequency& m_frequency;
     std::string m_line;  // the report line being built
+    std::uint64_t m_nSearchSteps = 0;
 };
 
 }  // namespace ft
