@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "textio/standardstream.h"
 #include "textio/writefully.h"
@@ -69,7 +70,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     if (fd < 0) return false;
     ::fchmod(fd, exists ? (info.st_mode & 07777) : DefaultMode());
     m_fd = fd;
-    m_tempPath = pattern;
+    m_tempPath = std::move(pattern);  // no allocation between creating the file and knowing its name
     if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;

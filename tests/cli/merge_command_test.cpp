@@ -65,6 +65,21 @@ TEST_F(MergeCommandTest, CThatIsARefused) {
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\nb\nd\n");
 }
 
+// A file that is there but cannot be read: the warning says so, the system's reason follows,
+// and C is left as it was. Reading a process's memory at address 0 fails with EIO.
+TEST_F(MergeCommandTest, ReadErrorNamesTheFileAndTheSystemsReason) {
+    test::WriteBytes(dir.File("c.txt"), "old C\n");
+    const test::CommandResult r = test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge " +
+                                                   test::ShellQuote(dir.File("a.txt")) + " /proc/self/mem " +
+                                                   test::ShellQuote(dir.File("c.txt")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Oei: Bestand /proc/self/mem niet te lezen\nSamenvoegen afgebroken\n"
+              "filetools: /proc/self/mem: Input/output error\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+}
+
 TEST_F(MergeCommandTest, CodeOutsideOneToFiveIsAUsageError) {
     for (const char* code : {"0", "6", "x"}) {
         const test::CommandResult r = Merge(std::string("-c ") + code);
