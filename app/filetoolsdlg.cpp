@@ -8,6 +8,7 @@
 #include "app/appicon.h"
 #include "app/controltemplate.h"
 #include "app/dialogunits.h"
+#include "app/searchinprogress.h"
 #include "app/textconvert.h"
 #include "app/textfit.h"
 #include "app/tooltips.h"
@@ -51,7 +52,7 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {IDC_FIRST_PART, &CFileToolsDlg::OnFirstPart},
     {IDC_LETTER_SORT, &CFileToolsDlg::OnLetterSort},
     {IDC_ANAGRAM, &CFileToolsDlg::OnAnagram},
-    // A command's row goes here with its handler: IDC_LETTER_COMBINATION OnLetterCombination.
+    {IDC_LETTER_COMBINATION, &CFileToolsDlg::OnLetterCombination},
 };
 
 // Which handler runs when an edit field loses the focus.
@@ -65,7 +66,7 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
 };
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
-    : QDialog(parent), m_charFrequency(CommandOperations()), m_services(services), m_warningBox(services, this) {
+    : QDialog(parent), m_services(services), m_warningBox(services, this) {
     // The window never waits for a pipe: names that are not regular files are refused as inputs.
     SetSpecialFileUse(SpecialFileUse::kNeverWait);
     // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
@@ -161,7 +162,7 @@ bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         if (const FileField* field = FileFieldOf(watched)) return FileDragEvent(*field, event);
     }
-    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing) {
+    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing && !m_bSearching) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const Handler handler = KillFocusHandler(watched);
         if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) (this->*handler)();
@@ -209,6 +210,16 @@ void CFileToolsDlg::OnMerge() {
     FileMerger merger(CommandOperations(), options);
     ShowResult(merger.RunMerge());
     UpdateData(false);
+}
+
+// Lists the combinations of the input file's lines as they are found. While it searches no other
+// command can start, Escape stops the search (the found combinations stay listed) and the window
+// keeps answering.
+void CFileToolsDlg::OnLetterCombination() {
+    if (m_bSearching) return;
+    const QScopedValueRollback searching(m_bSearching, true);
+    SearchInProgress search(this, Controls());
+    ShowResult(m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
 }
 
 // The warning box first, as the command ended with it; then the status for the next exchange

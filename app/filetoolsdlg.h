@@ -15,6 +15,7 @@
 #include "app/qtprogressbar.h"
 #include "app/qtreportbox.h"
 #include "framework/commandresult.h"
+#include "cover/lettercombination.h"
 #include "framework/operations.h"
 #include "sortmerge/sortoptions.h"
 #include "texttools/charfrequency.h"
@@ -56,9 +57,10 @@ public:
     QtReportBox m_listReport;
     QtProgressBar m_progress;
 
-    // The character frequency with its table, which lives as long as the dialog; the letter
-    // combination reads the table's columns.
-    CharFrequency m_charFrequency;
+    // The character table (m_charTable) and the candidate lines (m_arrCandidates) of the
+    // letter combination, kept from one command to the next.
+    CharFrequency m_charFrequency{CommandOperations()};
+    LetterCombination m_letterCombination{CommandOperations(), m_charFrequency};
 
 protected:
     void setVisible(bool visible) override;
@@ -86,6 +88,7 @@ protected:
     void OnFirstPart();
     void OnLetterSort();
     void OnAnagram();
+    void OnLetterCombination();
 
     void OnKillFocusInputFile();
     void OnKillFocusOutputFile();
@@ -148,6 +151,7 @@ private:
     bool m_bInitialised = false;
     bool m_bInExchange = false;  // focus-lost notifications are ignored while an exchange runs
     bool m_bClosing = false;     // and once the dialog is being closed
+    bool m_bSearching = false;   // and while the letter combination searches
 };
 
 }  // namespace ft

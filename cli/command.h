@@ -22,5 +22,6 @@ CommandRunner AddFoldCommand(CLI::App& app);
 CommandRunner AddFirstWordCommand(CLI::App& app);
 CommandRunner AddLetterSortCommand(CLI::App& app);
 CommandRunner AddAnagramCommand(CLI::App& app);
+CommandRunner AddCombineCommand(CLI::App& app);
 
 }  // namespace ft

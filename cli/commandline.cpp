@@ -28,6 +28,7 @@ constexpr CommandFactory kCommands[] = {
     AddFirstWordCommand,
     AddLetterSortCommand,
     AddAnagramCommand,
+    AddCombineCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
