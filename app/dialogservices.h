@@ -10,6 +10,24 @@ class QWidget;
 
 namespace ft {
 
+// A file chooser: open an existing file, or name a file to write (asking before an existing one
+// is overwritten).
+enum class FileChooserMode { Open, Save };
+
+struct FileChooserRequest {
+    FileChooserMode mode;
+    QString title;
+    QString filter;  // in the chooser's form: "Tekstbestanden (*.TXT);;Alle bestanden (*.*)"
+    QString start;   // the name in the field: the chooser opens at its folder with it selected
+};
+
+// What the chooser gave back: the full path of the chosen file; or no path, with error code 0
+// when the user cancelled and the chooser's own nonzero code when it failed.
+struct FileChoice {
+    std::optional<QString> path;
+    int errorCode = 0;
+};
+
 class DialogServices {
 public:
     virtual ~DialogServices() = default;
@@ -17,10 +35,8 @@ public:
     // A modal warning box with one OK button, owned by `owner`; returns when it is closed.
     virtual void ShowWarning(QWidget* owner, const QString& text, const QString& caption) = 0;
 
-    // The full path of the chosen file, or nothing when the user cancelled. `filter` is in the
-    // file chooser's form, e.g. "Tekstbestanden (*.TXT);;Alle bestanden (*.*)".
-    virtual std::optional<QString> GetOpenFileName(const QString& title, const QString& filter) = 0;
-    virtual std::optional<QString> GetSaveFileName(const QString& title, const QString& filter) = 0;
+    // Runs a file chooser and returns when it is closed.
+    virtual FileChoice ChooseFile(const FileChooserRequest& request) = 0;
 
     // Replaces the clipboard's content with `text`.
     virtual void SetClipboardText(const QString& text) = 0;

@@ -10,6 +10,7 @@
 #include "app/dialogunits.h"
 #include "app/textconvert.h"
 #include "app/textfit.h"
+#include "app/tooltips.h"
 #include "app/version.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
@@ -20,9 +21,14 @@ namespace ft {
 
 // Which handler a control's click runs.
 const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
+    {IDC_BROWSE_INPUT_FILE, &CFileToolsDlg::OnBrowseInputFile},
+    {IDC_BROWSE_OUTPUT_FILE, &CFileToolsDlg::OnBrowseOutputFile},
     {IDC_SORT, &CFileToolsDlg::OnSort},
     {IDC_DESCENDING, &CFileToolsDlg::OnDescending},
     {IDC_ASCENDING, &CFileToolsDlg::OnAscending},
+    {IDC_BROWSE_FILE_A, &CFileToolsDlg::OnBrowseFileA},
+    {IDC_BROWSE_FILE_B, &CFileToolsDlg::OnBrowseFileB},
+    {IDC_BROWSE_FILE_C, &CFileToolsDlg::OnBrowseFileC},
     {IDC_MERGE, &CFileToolsDlg::OnMerge},
     {IDC_MERGE_CODE1, &CFileToolsDlg::OnMergeCode1},
     {IDC_MERGE_CODE2, &CFileToolsDlg::OnMergeCode2},
@@ -31,6 +37,7 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {IDC_MERGE_CODE5, &CFileToolsDlg::OnMergeCode5},
     {IDC_SKIP_EQUAL_RECORDS, &CFileToolsDlg::OnSkipEqualRecords},
     {IDC_SHOW_EQUAL, &CFileToolsDlg::OnShowEqual},
+    {IDC_COPY_REPORT, &CFileToolsDlg::OnCopyReport},
     {IDC_SKIP_EQUAL_KEYS, &CFileToolsDlg::OnSkipEqualKeys},
     // A command's row goes here with its handler: IDC_SPLIT OnSplit, IDC_CHAR_FREQUENCY OnCharFrequency,
     // IDC_DIACRITICS OnDiacritics, IDC_FIRST_PART OnFirstPart, IDC_LETTER_SORT OnLetterSort,
@@ -93,12 +100,18 @@ bool CFileToolsDlg::OnInitDialog() {
     m_nSortOrder = kAscending;
     CheckRadio(IDC_MERGE_CODE3);
     m_nMergeCode = kMergeInBoth;
+    EnableToolTips();
     // The focus starts on the first tab stop, "Sorteer".
     Control(IDC_SORT)->setFocus(Qt::TabFocusReason);
     return true;
 }
 
 void CFileToolsDlg::CheckRadio(int id) { Button(id)->setChecked(true); }
+
+// Plain text, which a tooltip shows on one line however long it is.
+void CFileToolsDlg::EnableToolTips() {
+    for (const ToolTipText& tip : CommandToolTips()) Control(tip.id)->setToolTip(QString::fromUtf8(tip.text));
+}
 
 void CFileToolsDlg::done(int result) {
     m_bClosing = true;
@@ -132,6 +145,10 @@ bool CFileToolsDlg::DoDataExchange(CDataExchange& dx) {
 // not the focus going to a context menu, which stays on the field. Never during an exchange:
 // its warning box and its refocusing of a field must not start a second one.
 bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        if (const FileField* field = FileFieldOf(watched)) return FileDragEvent(*field, event);
+    }
     if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const Handler handler = KillFocusHandler(watched);
@@ -221,6 +238,16 @@ void CFileToolsDlg::OnKillFocusFileB() {
 }
 
 void CFileToolsDlg::OnKillFocusFileC() { UpdateData(true); }
+
+// The whole report as shown, every line followed by one line feed, the last one too. An empty
+// report leaves the clipboard as it is.
+void CFileToolsDlg::OnCopyReport() {
+    const long count = m_listReport.GetCount();
+    if (count == 0) return;
+    QString text;
+    for (long i = 0; i < count; ++i) text += DisplayText(m_listReport.GetText(i)) + u'\n';
+    m_services.SetClipboardText(text);
+}
 
 // An empty name or a file that cannot be read leaves the report as it is.
 void CFileToolsDlg::ShowFilePreview(QString name) { ft::ShowFilePreview(FileNameBytes(name), m_listReport); }

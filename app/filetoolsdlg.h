@@ -84,6 +84,14 @@ protected:
 
     void ShowFilePreview(QString name);
 
+    void OnBrowseInputFile();
+    void OnBrowseOutputFile();
+    void OnBrowseFileA();
+    void OnBrowseFileB();
+    void OnBrowseFileC();
+
+    void OnCopyReport();
+
 private:
     using Handler = void (CFileToolsDlg::*)();
     struct MessageEntry {
@@ -93,6 +101,18 @@ private:
     static const MessageEntry kClicked[];
     static const MessageEntry kKillFocus[];
 
+    // A file-name field with its browse button: the chooser it opens and the member it sets.
+    struct FileField {
+        int editId;
+        int browseId;
+        FileChooserMode mode;
+        const char* title;
+        const char* filter;
+        QString CFileToolsDlg::*member;
+        bool previews;  // an input file: a new name shows its first lines
+    };
+    static const FileField kFileFields[];
+
     void ConnectMessageMap();
     QLineEdit* Edit(int id) const;
     QAbstractButton* Button(int id) const;
@@ -101,6 +121,12 @@ private:
     Operations CommandOperations() { return {m_listReport, m_progress}; }
     void ShowResult(const CommandResult& result);
     SortOptions CurrentSortOptions() const;
+    void EnableToolTips();
+    const FileField* FileFieldOf(int id) const;
+    const FileField* FileFieldOf(QObject* edit) const;
+    void Browse(int browseId);
+    void TakeFileName(const FileField& field, const QString& path);
+    bool FileDragEvent(const FileField& field, QEvent* event);
 
     DialogServices& m_services;
     DialogWarningBox m_warningBox;

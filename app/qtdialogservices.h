@@ -1,6 +1,8 @@
 // The dialog's services on the real desktop: QMessageBox, QFileDialog and the system clipboard.
 #pragma once
 
+#include <QFileDialog>
+
 #include "app/dialogservices.h"
 
 namespace ft {
@@ -8,9 +10,11 @@ namespace ft {
 class QtDialogServices : public DialogServices {
 public:
     void ShowWarning(QWidget* owner, const QString& text, const QString& caption) override;
-    std::optional<QString> GetOpenFileName(const QString& title, const QString& filter) override;
-    std::optional<QString> GetSaveFileName(const QString& title, const QString& filter) override;
+    FileChoice ChooseFile(const FileChooserRequest& request) override;
     void SetClipboardText(const QString& text) override;
 };
+
+// Sets `chooser` up for `request`: its title, mode, filters and starting place.
+void SetUpFileChooser(QFileDialog& chooser, const FileChooserRequest& request);
 
 }  // namespace ft

@@ -16,5 +16,6 @@ using CommandFactory = CommandRunner (*)(CLI::App& app);
 CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
+CommandRunner AddFreqCommand(CLI::App& app);
 
 }  // namespace ft

@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/usagemessage.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -21,6 +22,7 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddFreqCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
@@ -43,16 +45,14 @@ std::string CommandBeingParsed(CLI::App& app) {
     return {};
 }
 
-int ComplainOfUsage(CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
+int ComplainOfParse(CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
     std::string text = DutchUsageMessage(error);
     const std::string command = CommandBeingParsed(app);
     // A first word that is no option and no command: the parser only says a command is missing.
     if (command.empty() && argc > 1) {
         text = std::string(argv[1][0] == '-' ? "onbekende optie: " : "onbekende opdracht: ") + argv[1];
     }
-    const std::string complaint = UsageComplaint(text, command);
-    std::fwrite(complaint.data(), 1, complaint.size(), stderr);
-    return kExitUsage;
+    return ComplainOfUsage(text, command);
 }
 
 }  // namespace
@@ -84,9 +84,10 @@ int RunFileTools(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return ComplainOfUsage(app, e, argc, argv);
+        return ComplainOfParse(app, e, argc, argv);
     }
 
+    UseDashForStandardStreams();
     const auto subcommands = app.get_subcommands({});
     for (size_t i = 0; i < subcommands.size(); ++i) {
         if (subcommands[i]->parsed()) return runners[i]();

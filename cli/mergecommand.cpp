@@ -5,7 +5,9 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/usagemessage.h"
 #include "sortmerge/merge.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -17,6 +19,9 @@ struct MergeArguments {
 };
 
 int RunMergeCommand(MergeArguments& args) {
+    if (IsStandardStream(args.options.m_strFileA) && IsStandardStream(args.options.m_strFileB)) {
+        return ComplainOfUsage("A en B kunnen niet allebei de standaardinvoer (-) zijn", "merge");
+    }
     ConsoleOperations console;
     args.options.m_nSortOrder = args.descending ? kDescending : kAscending;
     FileMerger merger(console.ops, args.options);
@@ -37,9 +42,9 @@ CommandRunner AddMergeCommand(CLI::App& app) {
         ->type_name("1..5")
         ->check(CLI::Range(1, 5).description(""))
         ->default_val(3);
-    merge->add_option("A", args->options.m_strFileA, "Eerste gesorteerde bestand")->required();
-    merge->add_option("B", args->options.m_strFileB, "Tweede gesorteerde bestand")->required();
-    merge->add_option("C", args->options.m_strFileC, "Samengevoegd bestand (een ander bestand dan A en B)")
+    merge->add_option("A", args->options.m_strFileA, "Eerste gesorteerde bestand (- = standaardinvoer)")->required();
+    merge->add_option("B", args->options.m_strFileB, "Tweede gesorteerde bestand (- = standaardinvoer)")->required();
+    merge->add_option("C", args->options.m_strFileC, "Samengevoegd bestand (een ander bestand dan A en B; - = standaarduitvoer)")
         ->required();
     return [args] { return RunMergeCommand(*args); };
 }

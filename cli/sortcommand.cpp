@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 #include "sortmerge/filesort.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -29,7 +30,9 @@ int RunSort(const SortArguments& args) {
     options.m_bSkipEqualKeys = args.skipEqualKeys;
     options.m_bShowEqual = args.showEqual;
     FileSorter sorter(console.ops, options);
-    return console.Finish(sorter.RunSort(args.input, args.output, args.keys));
+    // Standard input cannot be written back to: its sorted lines go to standard output.
+    const std::string& output = args.output.empty() && IsStandardStream(args.input) ? args.input : args.output;
+    return console.Finish(sorter.RunSort(args.input, output, args.keys));
 }
 
 }  // namespace
@@ -37,14 +40,14 @@ int RunSort(const SortArguments& args) {
 CommandRunner AddSortCommand(CLI::App& app) {
     auto args = std::make_shared<SortArguments>();
     CLI::App* sort = app.add_subcommand("sort", "Sorteer een tekstbestand regel voor regel in het geheugen");
-    sort->add_option("-o,--output", args->output, "Gesorteerd bestand (leeg = invoer overschrijven)");
+    sort->add_option("-o,--output", args->output, "Gesorteerd bestand (leeg = invoer overschrijven; - = standaarduitvoer)");
     sort->add_option("-k,--keys", args->keys,
                      "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
     sort->add_flag("-r,--descending", args->descending, "Aflopend sorteren");
     sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
     sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");
     sort->add_flag("--show-equal", args->showEqual, "Toon gelijke: weggelaten records op standaarduitvoer");
-    sort->add_option("INPUT", args->input, "Te sorteren bestand")->required();
+    sort->add_option("INPUT", args->input, "Te sorteren bestand (- = standaardinvoer)")->required();
     return [args] { return RunSort(*args); };
 }
 

@@ -1,6 +1,9 @@
 #include "cli/usagemessage.h"
 
+#include <cstdio>
 #include <regex>
+
+#include "cli/commandline.h"
 
 namespace ft {
 
@@ -41,6 +44,12 @@ std::string DutchUsageMessage(const CLI::ParseError& error) {
 std::string UsageComplaint(const std::string& text, const std::string& command) {
     const std::string help = command.empty() ? "filetools --help" : "filetools " + command + " --help";
     return "filetools: " + text + "\nZie '" + help + "' voor meer informatie.\n";
+}
+
+int ComplainOfUsage(const std::string& text, const std::string& command) {
+    const std::string complaint = UsageComplaint(text, command);
+    std::fwrite(complaint.data(), 1, complaint.size(), stderr);
+    return kExitUsage;
 }
 
 }  // namespace ft

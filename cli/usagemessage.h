@@ -15,4 +15,8 @@ std::string DutchUsageMessage(const CLI::ParseError& error);
 // `filetools --help`, or `filetools COMMAND --help` when `command` is not empty.
 std::string UsageComplaint(const std::string& text, const std::string& command);
 
+// For a usage error that a command finds itself once its options are read: prints the complaint
+// and returns the exit status of a usage error.
+int ComplainOfUsage(const std::string& text, const std::string& command);
+
 }  // namespace ft

@@ -90,7 +90,9 @@ void PrefixRadixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     std::vector<Bucket> buckets{Bucket{lo, hi, 0}};
     const std::int64_t share = (hi - lo + 1) / (4 * std::max(threads, 1)) + 1;
-    for (;;) {
+    // A bucket whose entries share every prefix byte is sorted once it is distributed on the
+    // last one and leaves the list; when every bucket has done so, the list is empty.
+    while (!buckets.empty()) {
         const auto largest = std::max_element(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
             return a.hi - a.lo < b.hi - b.lo;
         });

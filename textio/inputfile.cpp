@@ -10,6 +10,7 @@
 #include <new>
 
 #include "framework/parallel.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -22,7 +23,7 @@ bool InputFile::Open(const std::string& path) {
         m_error = ENOENT;
         return false;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = IsStandardStream(path) ? DuplicateStandardInput() : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         m_error = errno;
         return false;

@@ -23,7 +23,8 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Opens an existing file that is not a directory. False when it cannot be read.
+    // Opens an existing file that is not a directory. False when it cannot be read, with errno
+    // telling why (EISDIR for a directory).
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "textio/standardstream.h"
 #include "textio/writefully.h"
 #include "textio/writequeue.h"
 
@@ -52,6 +53,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     m_failed = false;
     m_used = 0;
     if (target.empty()) return false;
+    if (IsStandardStream(target)) return OpenDirect(DuplicateStandardOutput());
     m_target = ResolveTarget(target);
     struct stat info {};
     const bool exists = ::stat(m_target.c_str(), &info) == 0;
@@ -60,11 +62,7 @@ bool SafeOutputFile::Open(const std::string& target) {
 
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe cannot be replaced; it is written as it is.
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (m_fd < 0) return false;
-        if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
-        if (m_queue != nullptr) m_queue->Start(m_fd);
-        return true;
+        return OpenDirect(::open(m_target.c_str(), O_WRONLY | O_CLOEXEC));
     }
     std::string pattern = FolderOf(m_target) + "/.filetools-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
@@ -72,6 +70,15 @@ bool SafeOutputFile::Open(const std::string& target) {
     ::fchmod(fd, exists ? (info.st_mode & 07777) : DefaultMode());
     m_fd = fd;
     m_tempPath = pattern;
+    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_queue != nullptr) m_queue->Start(m_fd);
+    return true;
+}
+
+// A stream that is written as it is, with no temporary file: a device, a pipe, standard output.
+bool SafeOutputFile::OpenDirect(int fd) {
+    if (fd < 0) return false;
+    m_fd = fd;
     if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;

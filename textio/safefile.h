@@ -2,7 +2,8 @@
 // Everything goes to a temporary file in the target's folder; Commit() checks the last
 // flush and close and then renames it over the target, keeping the target's permission bits.
 // A file that is not committed is removed, so a failed write leaves the old target untouched.
-// A target that is a device or a pipe (/dev/null, /dev/stdout) is written directly.
+// A target that is a device or a pipe (/dev/null, /dev/stdout), or standard output named "-" on
+// the command line (textio/standardstream.h), is written directly.
 // The full buffers can go through a WriteQueue, so that another thread makes the write() calls.
 #pragma once
 
@@ -60,6 +61,7 @@ public:
     void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
 private:
+    bool OpenDirect(int fd);
     bool WriteThroughFlush(std::string_view bytes);
     bool Flush();
     bool FlushAll();

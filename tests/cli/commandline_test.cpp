@@ -1,6 +1,8 @@
 // The command line as a whole: usage errors in Dutch with the hint to --help, the version text,
 // the manual page and completion that an install puts in place, and a start without a display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -93,6 +95,59 @@ TEST(CommandLineTest, InstallPutsTheManualPageAndTheCompletionInPlace) {
                                                           "; COMP_WORDS=(filetools sort --sh); COMP_CWORD=2; "
                                                           "_filetools; echo \"${COMPREPLY[*]}\""));
     EXPECT_EQ(words.out, "--show-equal\n");
+}
+
+// "-" is standard input for an input and standard output for an output; every byte comes through.
+TEST(StandardStreamTest, DashReadsStandardInputAndWritesStandardOutput) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, std::string("b\0x\r\na\r\nb\0x\r\nc", 14));
+    // Sorted to standard output without -o, since standard input cannot be written back to.
+    auto result = RunCommand(Exe() + " sort - < " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("a\r\nb\0x\r\nc\r\n", 11));
+    result = RunCommand("cat " + ShellQuote(in) + " | " + Exe() + " sort --keep-equal -o - -");
+    EXPECT_EQ(result.out, std::string("a\r\nb\0x\r\nb\0x\r\nc\r\n", 16));
+
+    // Standard output that is a file opened for appending keeps what it had.
+    const std::string out = dir.File("out.txt");
+    test::WriteBytes(out, "earlier\n");
+    result = RunCommand("printf 'q\\np\\n' | " + Exe() + " sort -o - - >> " + ShellQuote(out));
+    EXPECT_EQ(test::ReadBytes(out), "earlier\np\nq\n");
+
+    // The merge: one input from a pipe, C to standard output before the counts.
+    const std::string b = dir.File("b.txt");
+    test::WriteBytes(b, "b\nz\n");
+    result = RunCommand("printf 'a\\nb\\n' | " + Exe() + " merge -c 3 - " + ShellQuote(b) + " -");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, 2), "b\n");
+    EXPECT_NE(result.out.find("Aantal records C: 1\n"), std::string::npos);
+}
+
+TEST(StandardStreamTest, MergeCannotReadBothInputsFromStandardInput) {
+    const auto result = RunCommand(Exe() + " merge - - c.txt < /dev/null");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "filetools: A en B kunnen niet allebei de standaardinvoer (-) zijn\n"
+                          "Zie 'filetools merge --help' voor meer informatie.\n");
+}
+
+// The status stays as the dialog shows it; the command line adds the system's reason. The test
+// runs as root, so the file is read as another user.
+TEST(FileProblemTest, AnUnreadableInputIsToldApartFromAMissingOne) {
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string secret = dir.File("geheim.txt");
+    test::WriteBytes(secret, "x\n");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string asNobody = ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    auto result = RunCommand("LC_ALL=C " + asNobody + Exe() + " sort -o " + ShellQuote(dir.File("uit.txt")) + " " +
+                             ShellQuote(secret));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Invoerbestand is er niet\nfiletools: " + secret + ": Permission denied\n");
+
+    result = RunCommand("LC_ALL=C " + Exe() + " sort " + ShellQuote(dir.File("lijst.txt")));
+    EXPECT_EQ(result.err, "Invoerbestand is er niet\nfiletools: " + dir.File("lijst.txt") +
+                              ": No such file or directory\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "framework/recording.h"
 #include "support/childprocess.h"
+#include "support/referencesort.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -38,6 +39,12 @@ SortOptions Opts(bool skipRecords, bool skipKeys, bool show, int order = kAscend
 }
 
 void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Repeat(std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
 
 class SortFileTest : public ::testing::TestWithParam<SortCase> {};
 
@@ -100,6 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "x\nzzab\nabcd\n", {}, "Sorteren klaar, aantal records: 3 -> 3"},
         SortCase{"HighBytesAfterZ", "", Opts(true, false, false), "\xE9t\nzz\n", 0, "zz\n\xE9t\n", {},
                  "Sorteren klaar, aantal records: 2 -> 2"},
+        // More lines than the radix sort's insertion sort takes, all with the same prefix.
+        SortCase{"FortyNineIdenticalLines", "", Opts(true, false, false), Repeat("same\n", 49), 0, "same\n", {},
+                 "Sorteren klaar, aantal records: 49 -> 1"},
+        SortCase{"HundredUrlsSharingTheirStart", "", Opts(true, false, false),
+                 Repeat("https://voorbeeld.nl/pad/b\nhttps://voorbeeld.nl/pad/a\n", 50), 0,
+                 "https://voorbeeld.nl/pad/a\nhttps://voorbeeld.nl/pad/b\n", {},
+                 "Sorteren klaar, aantal records: 100 -> 2"},
         SortCase{"EmptyInput", "", Opts(true, false, false), "", 3, "", {}, "Onvoldoende geheugen"},
         SortCase{"BadKeys", "7", Opts(true, false, false), "a\n", 4, "", {}, "Sorteervelden incorrect"}),
     [](const auto& info) { return info.param.name; });
@@ -190,29 +204,8 @@ TEST(SortFileProgressTest, SmallFileSetsOnlyZeroAndHundred) {
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 100}));
 }
 
-// The order of records that are equal on the keys follows the partition steps: a plain
-// recursive rendering of those steps is the reference.
-class ReferenceQuickSort {
-public:
-    ReferenceQuickSort(const KeySet& keys, std::vector<std::string>& records) : m_keys(keys), m_records(records) {}
-    void Sort(long lo, long hi) {
-        const std::string pivot = m_records[(lo + hi) / 2];
-        long i = lo;
-        long j = hi;
-        do {
-            while (m_keys.CompareRecords(m_records[i], pivot) < 0) ++i;
-            while (m_keys.CompareRecords(m_records[j], pivot) > 0) --j;
-            if (i <= j) std::swap(m_records[i++], m_records[j--]);
-        } while (i <= j);
-        if (lo < j) Sort(lo, j);
-        if (i < hi) Sort(i, hi);
-    }
-
-private:
-    const KeySet& m_keys;
-    std::vector<std::string>& m_records;
-};
-
+// The order of records that are equal on the keys follows the partition steps; the plain
+// recursive rendering of those steps (support/referencesort.h) is the reference.
 struct OrderCase {
     std::string keys;
     int order;
@@ -224,24 +217,22 @@ class SortOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
     std::mt19937 random(7);
-    std::vector<std::string> records;
-    for (int i = 0; i < 200000; ++i) {
-        std::string record;
-        // Mostly two letters, so that long runs of records share more than the cached prefix.
-        const int length = static_cast<int>(random() % 24);
-        for (int k = 0; k < length; ++k) record += "ababababab\xE9\t \x01z"[random() % 15];
-        records.push_back(record + "\n");
-    }
+    // Half the records start with 13 to 18 bytes of one stem, so that long runs of them share
+    // the cached prefix of 15 bytes and more; the rest are short. Mostly two letters.
+    const std::string stem = "abababababababababab";
     std::string text;
-    for (const auto& r : records) text += r;
-
-    KeySet keys;
-    ASSERT_EQ(keys.ParseKeyPositions(GetParam().keys), 0);
-    keys.m_nSortOrder = GetParam().order;
-    std::vector<std::string> expected = records;
-    ReferenceQuickSort(keys, expected).Sort(0, static_cast<long>(expected.size()) - 1);
-    std::string expectedText;
-    for (const auto& r : expected) expectedText += r;
+    for (int i = 0; i < 200000; ++i) {
+        std::string record = random() % 2 ? stem.substr(0, 13 + random() % 6) : std::string();
+        const int length = static_cast<int>(random() % 9);
+        for (int k = 0; k < length; ++k) record += "ababababab\xE9\t \x01z"[random() % 15];
+        text += record + "\n";
+    }
+    const std::string expected = test::ReferenceSortedText(text, GetParam().keys, GetParam().order);
+    size_t sharingPrefix = 0;
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        sharingPrefix += text.compare(at, 16, stem, 0, 16) == 0;
+    }
+    ASSERT_GT(sharingPrefix, 40000u) << "records that share more than the cached prefix";
 
     test::TempDir dir;
     const std::string in = dir.File("in.txt");
@@ -251,7 +242,7 @@ TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
         FileSorter sorter(rec.ops, Opts(false, false, false, GetParam().order));
         sorter.SetThreads(threads);
         ASSERT_EQ(sorter.SortFile(in, dir.File("out"), GetParam().keys), kSortDone);
-        EXPECT_EQ(test::ReadBytes(dir.File("out")), expectedText) << "threads " << threads;
+        EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected) << "threads " << threads;
     }
 }
 

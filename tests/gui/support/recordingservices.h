@@ -1,9 +1,9 @@
 // The dialog's services as a recording fake: warnings are kept instead of shown, the file
-// choosers answer with a prepared name (or cancel), the clipboard is a string.
+// choosers record what they were asked and answer with a scripted choice (a path, a cancel or an
+// error code), the clipboard is a string.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,20 +17,16 @@ public:
     void ShowWarning(QWidget*, const QString& text, const QString& caption) override {
         warnings.emplace_back(text, caption);
     }
-    std::optional<QString> GetOpenFileName(const QString& title, const QString&) override {
-        titles << title;
-        return chosenFile;
-    }
-    std::optional<QString> GetSaveFileName(const QString& title, const QString&) override {
-        titles << title;
-        return chosenFile;
+    FileChoice ChooseFile(const FileChooserRequest& request) override {
+        requests.push_back(request);
+        return choice;
     }
     void SetClipboardText(const QString& text) override { clipboard = text; }
 
     std::vector<std::pair<QString, QString>> warnings;  // (text, caption)
-    std::optional<QString> chosenFile;
-    QStringList titles;
-    QString clipboard;
+    FileChoice choice;                                  // cancelled unless a test scripts otherwise
+    std::vector<FileChooserRequest> requests;
+    std::optional<QString> clipboard;                   // nothing until something is copied
 };
 
 }  // namespace ft::test

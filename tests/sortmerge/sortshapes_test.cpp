@@ -1,0 +1,131 @@
+// The sort against the reference rendering of its quicksort steps, on the shapes of data that
+// stress its fast paths (identical lines, long shared prefixes around the cached 15 bytes, few
+// distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
+// sides of every threshold: 48/49 entries (the radix sort's insertion sort), 65,536 entries
+// (the second thread), 8 MB (the parted layout and write) and 16 MB (the parted read).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/recording.h"
+#include "sortmerge/filesort.h"
+#include "support/referencesort.h"
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+enum class Shape { Mixed, Identical, SharedPrefix, FewLines, Sorted, Reversed };
+
+struct ShapeCase {
+    const char* name;
+    Shape shape;
+    int prefix = 0;  // SharedPrefix: the bytes every line shares
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+std::string RandomLine(std::mt19937& random, int maxLength, std::string_view alphabet) {
+    std::string line;
+    const int length = static_cast<int>(random() % static_cast<unsigned>(maxLength + 1));
+    for (int k = 0; k < length; ++k) line += alphabet[random() % alphabet.size()];
+    return line;
+}
+
+// `records` lines of the shape; the last without its newline when `finalNewline` is false.
+std::string MakeText(const ShapeCase& c, size_t records, bool finalNewline, unsigned seed) {
+    std::mt19937 random(seed);
+    // Mostly two letters, so that long runs of lines share more than the cached prefix.
+    constexpr std::string_view kMixed = "ababababab\xE9\t \x01z";
+    std::vector<std::string> lines;
+    std::vector<std::string> pool;
+    for (int k = 0; k < 6; ++k) pool.push_back(RandomLine(random, 40, kMixed));
+    std::string shared;
+    for (int k = 0; k < c.prefix; ++k) shared += "/:pqrs"[random() % 6];
+    for (size_t i = 0; i < records; ++i) {
+        switch (c.shape) {
+            case Shape::Identical: lines.push_back("same"); break;
+            case Shape::FewLines: lines.push_back(pool[random() % pool.size()]); break;
+            case Shape::SharedPrefix:
+                // A few lines end one byte before the shared part ends, or with it.
+                if (random() % 8 == 0) lines.push_back(shared.substr(0, shared.size() - random() % 2));
+                else lines.push_back(shared + RandomLine(random, 3, "ab"));
+                break;
+            default: lines.push_back(RandomLine(random, 23, kMixed)); break;
+        }
+    }
+    if (c.shape == Shape::Sorted || c.shape == Shape::Reversed) std::sort(lines.begin(), lines.end());
+    if (c.shape == Shape::Reversed) std::reverse(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    if (!finalNewline) text.pop_back();
+    return text;
+}
+
+struct KeyCase {
+    const char* keys;
+    int order;
+};
+
+// The empty key (the radix path), a field inside the cached prefix, a single field longer than
+// it, and several fields (the quicksort path).
+constexpr KeyCase kKeys[] = {{"", kAscending}, {"", kDescending}, {"2,3", kAscending},
+                             {"1,40", kDescending}, {"3,1,1,1", kDescending}, {"10,3,2,1", kAscending}};
+
+void ExpectReferenceOrder(const std::string& text, const KeyCase& key, const std::string& what) {
+    const std::string expected = test::ReferenceSortedText(text, key.keys, key.order);
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, text);
+    for (int threads : {1, 2}) {
+        RecordingOperations rec;
+        SortOptions options;
+        options.m_bSkipEqualRecords = false;
+        options.m_nSortOrder = key.order;
+        FileSorter sorter(rec.ops, options);
+        sorter.SetThreads(threads);
+        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), key.keys), kSortDone) << what;
+        // Not EXPECT_EQ on the texts: a difference would print megabytes.
+        EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected)
+            << what << ", keys '" << key.keys << "' order " << key.order << ", threads " << threads;
+    }
+}
+
+class SortShapesTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(SortShapesTest, EndsInTheReferenceOrderAtEveryThreshold) {
+    for (size_t records : {size_t{48}, size_t{49}, size_t{2000}}) {
+        // Odd sizes end without a final newline.
+        const std::string text = MakeText(GetParam(), records, records % 2 == 0, static_cast<unsigned>(records));
+        for (const KeyCase& key : kKeys) ExpectReferenceOrder(text, key, std::to_string(records) + " records");
+    }
+    // Past 65,536 entries the second thread joins in.
+    const std::string text = MakeText(GetParam(), 65537, false, 3);
+    for (const KeyCase& key : {kKeys[0], kKeys[3]}) ExpectReferenceOrder(text, key, "65537 records");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SortShapesTest,
+                         ::testing::Values(ShapeCase{"Mixed", Shape::Mixed}, ShapeCase{"Identical", Shape::Identical},
+                                           ShapeCase{"FewLines", Shape::FewLines},
+                                           ShapeCase{"Prefix14", Shape::SharedPrefix, 14},
+                                           ShapeCase{"Prefix15", Shape::SharedPrefix, 15},
+                                           ShapeCase{"Prefix16", Shape::SharedPrefix, 16},
+                                           ShapeCase{"Prefix31", Shape::SharedPrefix, 31},
+                                           ShapeCase{"Prefix32", Shape::SharedPrefix, 32},
+                                           ShapeCase{"Prefix33", Shape::SharedPrefix, 33},
+                                           ShapeCase{"Sorted", Shape::Sorted}, ShapeCase{"Reversed", Shape::Reversed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file past 16 MB is read in parts, and laid out and written in parts, one per thread; the
+// whole-record key takes the radix path there too. (Between 8 and 16 MB: SortThreadsTest.)
+TEST(SortLargeFileTest, PartedReadAndLayoutKeepTheReferenceOrder) {
+    const std::string text = MakeText(ShapeCase{"Prefix60", Shape::SharedPrefix, 60}, 270001, false, 5);
+    ASSERT_GT(text.size(), 16u << 20);
+    ExpectReferenceOrder(text, KeyCase{"", kAscending}, std::to_string(text.size()) + " bytes");
+}
+
+}  // namespace
+}  // namespace ft

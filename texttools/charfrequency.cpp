@@ -1,0 +1,142 @@
+#include "texttools/charfrequency.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "framework/format.h"
+#include "textio/inputfile.h"
+
+namespace ft {
+
+namespace {
+
+constexpr size_t kReadBlock = 1 << 18;
+
+// Counts of the 256 byte values. Four partial tables, so that a run of equal bytes does not
+// make every increment wait for the one before it.
+class ByteCounts {
+public:
+    void Add(const unsigned char* bytes, size_t size) {
+        size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            ++m_parts[0][bytes[i]];
+            ++m_parts[1][bytes[i + 1]];
+            ++m_parts[2][bytes[i + 2]];
+            ++m_parts[3][bytes[i + 3]];
+        }
+        for (; i < size; ++i) ++m_parts[0][bytes[i]];
+    }
+
+    std::int64_t Count(int byte) const {
+        return static_cast<std::int64_t>(m_parts[0][byte] + m_parts[1][byte] + m_parts[2][byte] + m_parts[3][byte]);
+    }
+
+private:
+    std::uint64_t m_parts[4][256] = {};
+};
+
+// Reads the whole file into `counts`. False on a read error (the file's Error() says which).
+bool CountFile(InputFile& file, ByteCounts& counts) {
+    std::vector<char> block(kReadBlock);
+    for (;;) {
+        const std::int64_t got = file.Read(block.data(), block.size());
+        if (got < 0) return false;
+        if (got == 0) return true;
+        counts.Add(reinterpret_cast<const unsigned char*>(block.data()), static_cast<size_t>(got));
+    }
+}
+
+// A byte's label in the report: the byte itself where it is a visible character, its two
+// hexadecimal digits otherwise.
+std::string ByteLabel(int byte) {
+    if (byte > static_cast<int>(kLastInvisibleByte) && byte <= 127) return Format("  %c", byte);
+    return Format(" %02x", byte);
+}
+
+}  // namespace
+
+CharFrequency::CharFrequency(const Operations& ops) : m_ops(ops) { ResetTable(); }
+
+CommandResult CharFrequency::RunCharFrequency(const std::string& name) {
+    CountCharacters(name, CountMode::Report);
+    if (m_nError == 0) return CommandResult::Done();
+    CommandResult result;
+    result.outcome = Outcome::kFailed;
+    result.fileProblem = FileProblem{name, m_nError};
+    return result;
+}
+
+int CharFrequency::CountCharacters(const std::string& name, CountMode mode) {
+    m_nError = 0;
+    if (name.empty()) {
+        m_nError = ENOENT;
+        return 0;
+    }
+    InputFile file;
+    if (!file.Open(name)) {
+        m_nError = file.Error();
+        return 0;
+    }
+    ResetTable();
+    ByteCounts counts;
+    if (!CountFile(file, counts)) {
+        m_nError = file.Error();
+        return 0;
+    }
+    for (int byte = 0; byte < kCharTotals; ++byte) m_charTable[byte].nCount = counts.Count(byte);
+    const int columns = NumberColumns();
+    if (m_charTable[kCharTotals].nCount == 0) return 0;
+    if (mode != CountMode::Report) return columns;
+    SetPercentages();
+    ListReport(name);
+    return 1;
+}
+
+void CharFrequency::ResetTable() {
+    for (int i = 0; i < kCharTableSize; ++i) {
+        m_charTable[i].nCode = i;
+        m_charTable[i].nCount = 0;
+        m_charTable[i].nColumn = 0;
+    }
+}
+
+// Gives each occurring byte above the blank the next column, in increasing byte order, and adds
+// up the total. Returns the number of columns.
+int CharFrequency::NumberColumns() {
+    int columns = 0;
+    std::int64_t total = 0;
+    for (int byte = 0; byte < kCharTotals; ++byte) {
+        CharFreqEntry& entry = m_charTable[byte];
+        if (byte > static_cast<int>(kLastInvisibleByte) && entry.nCount > 0) entry.nColumn = columns++;
+        total += entry.nCount;
+    }
+    m_charTable[kCharTotals].nCount = total;
+    return columns;
+}
+
+// Whole percentages, truncated as integer division does; the totals row shows 100.
+void CharFrequency::SetPercentages() {
+    const std::int64_t total = m_charTable[kCharTotals].nCount;
+    for (int byte = 0; byte < kCharTotals; ++byte) {
+        m_charTable[byte].dPercent = static_cast<double>(m_charTable[byte].nCount * 100 / total);
+    }
+    m_charTable[kCharTotals].dPercent = 100.0;
+}
+
+void CharFrequency::ListReport(const std::string& name) {
+    ReportBox& report = m_ops.report;
+    report.ResetContent();
+    report.AddString(Format("Frequentie tekens bestand %s", name.c_str()));
+    report.AddString("");
+    for (int byte = 0; byte < kCharTotals; ++byte) {
+        const CharFreqEntry& entry = m_charTable[byte];
+        if (entry.nCount == 0) continue;
+        report.AddString(Format("%s: %8ld %5.1f", ByteLabel(byte).c_str(), static_cast<long>(entry.nCount), entry.dPercent));
+    }
+    report.AddString("");
+    const CharFreqEntry& totals = m_charTable[kCharTotals];
+    report.AddString(Format("All: %8ld %5.1f", static_cast<long>(totals.nCount), totals.dPercent));
+}
+
+}  // namespace ft

@@ -1,0 +1,68 @@
+// The character frequency: how often each of the 256 byte values occurs in a file, counted in
+// binary mode (a CR and a 0x1A are bytes like any other). The counts stay in m_charTable after
+// the count, where the letter combination reads the column numbers of the visible bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "framework/commandresult.h"
+#include "framework/operations.h"
+
+namespace ft {
+
+// One row of the character table.
+struct CharFreqEntry {
+    std::int32_t nCode = 0;    // the byte value 0..255; kCharTotals in the totals row
+    std::int64_t nCount = 0;   // occurrences of the byte; in the totals row, the bytes of the file
+    std::int32_t nColumn = 0;  // for a byte above kLastInvisibleByte that occurs: its rank among
+                               // such bytes in increasing byte order, from 0; otherwise 0
+    double dPercent = 0.0;     // whole percent of the file (truncated); 100.0 in the totals row;
+                               // set only by a report count
+};
+
+inline constexpr int kCharTotals = 256;                  // index of the totals row
+inline constexpr int kCharTableSize = kCharTotals + 1;   // one row per byte value, then the totals
+inline constexpr unsigned kLastInvisibleByte = 32;       // the blank and the control bytes get no column
+
+// What CountCharacters does besides counting.
+enum class CountMode {
+    Report = 1,   // lists the counts and percentages in the report box
+    Columns = 2,  // numbers the columns only and returns how many there are
+};
+
+// The table: rows 0..255 belong to the byte values, row kCharTotals holds the totals.
+using CharTable = std::array<CharFreqEntry, kCharTableSize>;
+
+class CharFrequency {
+public:
+    explicit CharFrequency(const Operations& ops);
+
+    // What "TekenFreq" does: counts `name` in report mode. Done also for an empty file (which
+    // reports nothing); failed, with the file problem, when the file cannot be read.
+    CommandResult RunCharFrequency(const std::string& name);
+
+    // Counts the bytes of `name` into m_charTable. Returns 0 when the name is empty, the file
+    // cannot be read (the table then stays as it was, or is left reset after a read error) or
+    // holds no bytes (every count and column 0). Otherwise Report mode replaces the report with
+    // the table and returns 1; Columns mode returns the number of columns, that is of distinct
+    // byte values above kLastInvisibleByte, and leaves the percentages as they were.
+    int CountCharacters(const std::string& name, CountMode mode);
+
+    // The error number of the last CountCharacters that could not read its file; 0 otherwise.
+    int LastError() const { return m_nError; }
+
+    CharTable m_charTable{};
+
+private:
+    void ResetTable();
+    int NumberColumns();
+    void SetPercentages();
+    void ListReport(const std::string& name);
+
+    Operations m_ops;
+    int m_nError = 0;
+};
+
+}  // namespace ft
