@@ -101,9 +101,14 @@ TEST_F(MergeCommandTest, LineTooLongForMemoryRefusesTheMerge) {
                                                    test::ShellQuote(dir.File("a.txt")) + " " +
                                                    test::ShellQuote(dir.File("b.txt")) + " " +
                                                    test::ShellQuote(dir.File("c.txt")));
+    std::string err = r.err;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer notes the allocation it refused on a line of its own.
+    if (err.starts_with("==")) err.erase(0, err.find('\n') + 1);
+#endif
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n");
+    EXPECT_EQ(err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n");
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
     EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
