@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,15 +45,6 @@ struct MergeRun {
 
     std::string C() const { return test::ReadBytes(options.m_strFileC); }
 };
-
-// Temporary output files left in the folder.
-int TemporaryFiles(const test::TempDir& dir) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        count += entry.path().filename().string().starts_with(".filetools-");
-    }
-    return count;
-}
 
 struct CodeCase {
     std::string name;
@@ -262,7 +252,7 @@ TEST_P(MergeRefusalTest, ShowsOneBoxAndTouchesNothing) {
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 0}));
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\n");
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
-    EXPECT_EQ(TemporaryFiles(dir), 0);
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
 
 const std::string kCIsAB = "Bestand C moet een ander bestand zijn dan A en B";
@@ -311,8 +301,8 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
 
 // Memory that runs out anywhere in the merge (its buffers, the start of the read-ahead thread,
 // the blocks it reads, C's buffers) refuses the merge with "Onvoldoende geheugen": C stays as
-// it was and no temporary file is left. Each run is a child process whose address space may
-// grow a little beyond what it holds already, more each time, until the merge gets through.
+// it was and no temporary file is left. Each run is a child process with a limit on its
+// address space, a little higher each time, until the merge gets through.
 TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer ends a process whose allocation fails instead of failing the allocation";
@@ -325,10 +315,12 @@ TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
     ASSERT_EQ(run.result.status, kMergeDone);
     const std::string merged = run.C();
 
-    constexpr size_t kMegabyte = 1 << 20;
+    constexpr long kMegabyte = 1 << 20;
     int refused = 0;
     int done = 0;
-    for (size_t room = 0; room <= 48 * kMegabyte && done == 0; room += kMegabyte / 2) {
+    // The limit starts below what the child holds (freed memory and the cached stack of the
+    // parent's read-ahead thread are used again first) and rises until the merge gets through.
+    for (long room = -32 * kMegabyte; room <= 48 * kMegabyte && done == 0; room += kMegabyte / 2) {
         test::WriteBytes(run.options.m_strFileC, "old C\n");
         const test::ChildEnd end = test::RunInChild([&] {
             FileMerger merger(run.rec.ops, run.options);
@@ -336,7 +328,7 @@ TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
             std::FILE* statm = std::fopen("/proc/self/statm", "r");
             if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) return 3;
             std::fclose(statm);
-            const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+            const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + room);
             const rlimit space{limit, limit};
             if (::setrlimit(RLIMIT_AS, &space) != 0) return 3;
             const CommandResult result = merger.RunMerge();
@@ -355,7 +347,7 @@ TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
             ++refused;
             EXPECT_EQ(run.C(), "old C\n") << "room " << room;
         }
-        EXPECT_EQ(TemporaryFiles(run.dir), 0) << "room " << room;
+        EXPECT_EQ(run.dir.TemporaryFiles(), 0) << "room " << room;
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(done, 0);
