@@ -91,7 +91,7 @@ bool LetterCombination::AddCandidates(const std::string& name, int columns, CCov
             cell = kInRow;
         }
         if (repeats) continue;
-        m_arrCandidates.push_back(TrimmedRight(line));
+        m_arrCandidates.push_back(WithoutTrailingWhiteSpace(line));
         solver.AddRow(row);
     }
     return !reader.Failed();
