@@ -10,6 +10,11 @@
 namespace ft {
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Room for the merge's buffers and its second thread, not for a line of 48 MB.
+constexpr long kAddressSpaceKb = 64 * 1024;
+#endif
+
 class MergeCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,6 +83,34 @@ TEST_F(MergeCommandTest, ReadErrorNamesTheFileAndTheSystemsReason) {
               "Oei: Bestand /proc/self/mem niet te lezen\nSamenvoegen afgebroken\n"
               "filetools: /proc/self/mem: Input/output error\n");
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+}
+
+// A line too long for the memory the merge may have refuses the merge: "Onvoldoende geheugen"
+// under "Oei", exit 1, C as it was and no temporary file left. The memory is limited by the
+// size of the address space, or under AddressSanitizer, which needs a vast address space of
+// its own, by the size of the largest allocation.
+TEST_F(MergeCommandTest, LineTooLongForMemoryRefusesTheMerge) {
+    test::WriteBytes(dir.File("a.txt"), std::string(size_t{48} << 20, 'a') + "\n");
+    test::WriteBytes(dir.File("c.txt"), "old C\n");
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit = "ASAN_OPTIONS=\"$ASAN_OPTIONS:allocator_may_return_null=1:max_allocation_size_mb=16\" ";
+#else
+    const std::string limit = "ulimit -v " + std::to_string(kAddressSpaceKb) + "; ";
+#endif
+    const test::CommandResult r = test::RunCommand(limit + test::ShellQuote(FILETOOLS_EXE) + " merge " +
+                                                   test::ShellQuote(dir.File("a.txt")) + " " +
+                                                   test::ShellQuote(dir.File("b.txt")) + " " +
+                                                   test::ShellQuote(dir.File("c.txt")));
+    std::string err = r.err;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer notes the allocation it refused on a line of its own.
+    if (err.starts_with("==")) err.erase(0, err.find('\n') + 1);
+#endif
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
 
 TEST_F(MergeCommandTest, CodeOutsideOneToFiveIsAUsageError) {

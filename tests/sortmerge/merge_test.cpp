@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,15 +45,6 @@ struct MergeRun {
 
     std::string C() const { return test::ReadBytes(options.m_strFileC); }
 };
-
-// Temporary output files left in the folder.
-int TemporaryFiles(const test::TempDir& dir) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        count += entry.path().filename().string().starts_with(".filetools-");
-    }
-    return count;
-}
 
 struct CodeCase {
     std::string name;
@@ -262,7 +252,7 @@ TEST_P(MergeRefusalTest, ShowsOneBoxAndTouchesNothing) {
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 0}));
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\n");
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
-    EXPECT_EQ(TemporaryFiles(dir), 0);
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
 
 const std::string kCIsAB = "Bestand C moet een ander bestand zijn dan A en B";
@@ -355,7 +345,7 @@ TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
             ++refused;
             EXPECT_EQ(run.C(), "old C\n") << "room " << room;
         }
-        EXPECT_EQ(TemporaryFiles(run.dir), 0) << "room " << room;
+        EXPECT_EQ(run.dir.TemporaryFiles(), 0) << "room " << room;
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(done, 0);
