@@ -19,12 +19,16 @@ public:
     explicit ConsoleReportBox(std::FILE* out = stdout) : m_out(out) {}
     void ResetContent() override { m_lines.clear(); }
     void AddString(std::string_view text) override;
+    void AddStrings(std::span<const std::string_view> texts) override;
     long GetCount() const override { return static_cast<long>(m_lines.size()); }
     std::string GetText(long index) const override { return m_lines.at(static_cast<size_t>(index)); }
 
 private:
+    void Keep(std::string_view text);
+
     std::FILE* m_out;
     std::vector<std::string> m_lines;  // what the box holds since its last reset
+    std::string m_batch;               // a batch of lines as printed, to print in one write
 };
 
 class ConsoleProgressBar : public ProgressBar {
@@ -50,6 +54,16 @@ private:
     std::FILE* m_err;
     int m_count = 0;
 };
+
+// Writes `bytes` to standard output or standard error. The first failed write to each is kept
+// with its reason; nothing more is written to that stream, and CloseStandardStreams ends the
+// program as failed.
+void WriteToConsole(std::FILE* stream, std::string_view bytes);
+
+// The end of the program: standard output is flushed and closed, standard error flushed. When a
+// write to either failed on the way, "filetools: schrijffout: REASON" goes to standard error
+// (while it still takes it) and an exit status of kExitOk becomes kExitFailed.
+int CloseStandardStreams(int status);
 
 // The framework operations of a command on the command line, and the end of every command.
 struct ConsoleOperations {

@@ -44,6 +44,14 @@ struct CommandResult {
         result.warning = Warning{std::move(text), std::move(caption)};
         return result;
     }
+    // A file that could not be opened or read to its end (or memory that could not be had for
+    // it): the dialog stays silent, the command line names the file and the system's reason.
+    static CommandResult FileFailed(std::string name, int error) {
+        CommandResult result;
+        result.outcome = Outcome::kFailed;
+        result.fileProblem = FileProblem{std::move(name), error};
+        return result;
+    }
 };
 
 }  // namespace ft

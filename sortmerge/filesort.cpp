@@ -231,7 +231,7 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     }
     if (!ok || !output.Commit()) return false;
     m_ops.report.ResetContent();
-    for (std::string_view record : shown) m_ops.report.AddString(TrimmedRight(record));
+    for (std::string_view record : shown) m_ops.report.AddString(WithoutTrailingWhiteSpace(record));
     return true;
 }
 

@@ -43,7 +43,9 @@ private:
     // Plain byte order, the shorter of two records that agree up to its end first.
     int CompareWhole(std::string_view a, std::string_view b) const {
         const int sign = Sign();
-        const int byBytes = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+        // memcmp may not be given a null pointer, which an empty view may hold, even for no bytes.
+        const size_t common = std::min(a.size(), b.size());
+        const int byBytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
         if (byBytes != 0) return byBytes < 0 ? -sign : sign;
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -sign : sign);
     }

@@ -42,8 +42,9 @@ std::string_view NextPiece(std::string_view& text) {
 
 std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
     if (name.empty()) return std::nullopt;
+    // Only a regular file has a preview: a pipe or a device would make the window wait.
     InputFile file;
-    if (!file.Open(name)) return std::nullopt;
+    if (!file.Open(name, SpecialFileUse::kNeverWait)) return std::nullopt;
     const std::optional<std::string> start = ReadStart(file);
     if (!start) return std::nullopt;
 
@@ -51,7 +52,7 @@ std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
     std::string_view rest = text;
     std::vector<std::string> entries{name};
     for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
-        entries.emplace_back(TrimLineEnd(NextPiece(rest)));
+        entries.emplace_back(WithoutTrailingControlsAndBlanks(NextPiece(rest)));
     }
     entries.emplace_back("...");
     return entries;

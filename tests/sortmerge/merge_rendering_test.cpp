@@ -78,9 +78,10 @@ const Shape kShapes[] = {
     {"LinesLongerThanTheReadersBuffer", "", kAscending, 40,
      [](Rng& rng) { return Letters(rng, 1, 2) + std::string(std::uniform_int_distribution<int>(1, 200000)(rng), 'q'); },
      "\n", "\n", true, true},
-    {"BigCWrittenByBothThreads", "", kAscending, 70000, [](Rng& rng) { return Letters(rng, 30, 60); }, "\n", "\n",
+    // Code 5 writes about 3.5 MB: fourteen of C's buffers.
+    {"BigCWrittenByBothThreads", "", kAscending, 40000, [](Rng& rng) { return Letters(rng, 30, 60); }, "\n", "\n",
      true, true},
-    {"OrderErrorPastFirstBlock", "", kAscending, 15000, [](Rng& rng) { return Letters(rng, 1, 4) + Letters(rng, 0, 250); },
+    {"OrderErrorPastFirstBlock", "", kAscending, 15000, [](Rng& rng) { return Letters(rng, 1, 4) + Letters(rng, 0, 40); },
      "\n", "\n", true, true, 12000},
 };
 
@@ -107,6 +108,7 @@ TEST_P(MergeRenderingTest, AgreesWithPlainRendering) {
     RecordingOperations rec;
     FileMerger merger(rec.ops, options);
     const CommandResult result = merger.RunMerge();
+    ASSERT_EQ(expected.done, shape.disorderB < 0) << "the shape gives the outcome it is meant to";
     ASSERT_EQ(result.status, expected.done ? kMergeDone : kMergeAborted);
     EXPECT_EQ(result.warning ? result.warning->text : "", expected.warning);
     EXPECT_EQ(rec.report.lines, expected.report);

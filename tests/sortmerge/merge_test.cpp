@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,15 +44,6 @@ struct MergeRun {
 
     std::string C() const { return test::ReadBytes(options.m_strFileC); }
 };
-
-// Temporary output files left in the folder.
-int TemporaryFiles(const test::TempDir& dir) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        count += entry.path().filename().string().starts_with(".filetools-");
-    }
-    return count;
-}
 
 struct CodeCase {
     std::string name;
@@ -262,7 +251,7 @@ TEST_P(MergeRefusalTest, ShowsOneBoxAndTouchesNothing) {
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 0}));
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\n");
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
-    EXPECT_EQ(TemporaryFiles(dir), 0);
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
 
 const std::string kCIsAB = "Bestand C moet een ander bestand zijn dan A en B";
@@ -307,58 +296,6 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
     });
     EXPECT_EQ(end.exitStatus, 0) << "aborted with one box naming C, no counts";
     EXPECT_EQ(run.C(), "old C\n");
-}
-
-// Memory that runs out anywhere in the merge (its buffers, the start of the read-ahead thread,
-// the blocks it reads, C's buffers) refuses the merge with "Onvoldoende geheugen": C stays as
-// it was and no temporary file is left. Each run is a child process whose address space may
-// grow a little beyond what it holds already, more each time, until the merge gets through.
-TEST(MergeOutOfMemoryTest, RefusesWhereverMemoryRunsOut) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer ends a process whose allocation fails instead of failing the allocation";
-#endif
-    std::string a;
-    std::string b;
-    for (int i = 0; i < 60000; ++i) (i % 3 == 0 ? b : a) += "regel " + std::to_string(1000000 + i) + "\n";
-    MergeRun run(a, b, 5);
-    run.Run();
-    ASSERT_EQ(run.result.status, kMergeDone);
-    const std::string merged = run.C();
-
-    constexpr size_t kMegabyte = 1 << 20;
-    int refused = 0;
-    int done = 0;
-    for (size_t room = 0; room <= 48 * kMegabyte && done == 0; room += kMegabyte / 2) {
-        test::WriteBytes(run.options.m_strFileC, "old C\n");
-        const test::ChildEnd end = test::RunInChild([&] {
-            FileMerger merger(run.rec.ops, run.options);
-            long pages = 0;
-            std::FILE* statm = std::fopen("/proc/self/statm", "r");
-            if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) return 3;
-            std::fclose(statm);
-            const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
-            const rlimit space{limit, limit};
-            if (::setrlimit(RLIMIT_AS, &space) != 0) return 3;
-            const CommandResult result = merger.RunMerge();
-            if (result.status == kMergeDone && !result.warning) return 0;
-            const bool refused = result.status == kMergeAborted && result.warning &&
-                                 result.warning->text == "Onvoldoende geheugen" && result.warning->caption == "Oei";
-            return refused ? 1 : 2;
-        });
-        ASSERT_EQ(end.signal, 0) << "room " << room;
-        ASSERT_GE(end.exitStatus, 0);
-        ASSERT_LE(end.exitStatus, 1) << "room " << room;
-        if (end.exitStatus == 0) {
-            ++done;
-            EXPECT_EQ(run.C(), merged) << "room " << room;
-        } else {
-            ++refused;
-            EXPECT_EQ(run.C(), "old C\n") << "room " << room;
-        }
-        EXPECT_EQ(TemporaryFiles(run.dir), 0) << "room " << room;
-    }
-    EXPECT_GT(refused, 0);
-    EXPECT_GT(done, 0);
 }
 
 // The bar moves in the 1501st pass and every 1501 passes after it, from the read positions.

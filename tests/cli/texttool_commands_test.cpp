@@ -1,0 +1,58 @@
+// End-to-end runs of `filetools firstword`, `lettersort` and `anagram`.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+using test::RunCommand;
+using test::ShellQuote;
+
+struct CommandCase {
+    std::string command;
+    std::string input;
+    std::string out;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.command; }
+
+class TextToolCommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(TextToolCommandTest, PrintsTheReportAndSucceeds) {
+    test::TempDir dir;
+    const std::string path = dir.File("woorden.txt");
+    test::WriteBytes(path, GetParam().input);
+    const auto result = RunCommand(ShellQuote(FILETOOLS_EXE) + " " + GetParam().command + " " + ShellQuote(path));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextToolCommandTest,
+    ::testing::Values(
+        CommandCase{"firstword", "appel\r\nappel boom\r\nappel taart\r\nbanaan\r\ncitroen geel\r\ncitroen groen\r\ndruif\r\n",
+                    "appel\nappel boom\nappel taart\n3\ncitroen geel\ncitroen groen\n2\n"},
+        CommandCase{"lettersort", "Anagram\nde kat\ncaf\xE9\n\n", "Start lettercobineren\nAaagmnr\n adekt\nacf\xE9\n\n"},
+        CommandCase{"anagram", "regen\nneger\nabc\nx\ngenre\ncab\n", " 2: abc cab \n 3: genre neger regen \n"}),
+    [](const auto& info) { return info.param.command; });
+
+TEST(TextToolCommandTest, UnreadableInputFailsWithAMessage) {
+    test::TempDir dir;
+    const std::string missing = dir.File("weg.txt");
+    for (const std::string command : {"firstword", "lettersort", "anagram"}) {
+        const auto result = RunCommand(ShellQuote(FILETOOLS_EXE) + " " + command + " " + ShellQuote(missing));
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(result.out, "") << command;
+        EXPECT_EQ(result.err, "filetools: " + missing + ": No such file or directory\n") << command;
+        const auto folder = RunCommand(ShellQuote(FILETOOLS_EXE) + " " + command + " " + ShellQuote(dir.Path()));
+        EXPECT_EQ(folder.status, 1) << command;
+        EXPECT_EQ(folder.err, "filetools: " + dir.Path() + ": Is a directory\n") << command;
+    }
+}
+
+}  // namespace
+}  // namespace ft

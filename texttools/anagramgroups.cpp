@@ -1,0 +1,142 @@
+#include "texttools/anagramgroups.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "framework/format.h"
+#include "textio/linetrim.h"
+#include "textio/newlinescan.h"
+#include "texttools/sortedletters.h"
+
+namespace ft {
+
+namespace {
+
+// Lines shorter than this take no part: a key needs two bytes to have an anagram.
+constexpr size_t kShortestKeyedLine = 2;
+
+// A line of two or more bytes, trimmed, with the weight of its bytes.
+struct WeighedLine {
+    std::uint64_t weight;
+    std::uint64_t offset;  // in the file's bytes
+    std::uint64_t size;
+};
+
+std::uint64_t Weigh(std::string_view line, const LetterWeights& weights) {
+    std::uint64_t weight = 0;
+    for (const char byte : line) weight += weights[static_cast<unsigned char>(byte)];
+    return weight;
+}
+
+size_t CountLines(std::string_view bytes) {
+    size_t count = 0;
+    ForEachNewline(bytes.data(), 0, bytes.size(), [&count](size_t) {
+        ++count;
+        return true;
+    });
+    return count + 1;
+}
+
+// One entry for every line of kShortestKeyedLine bytes or more, in file order.
+std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights& weights) {
+    std::vector<WeighedLine> lines;
+    lines.reserve(CountLines(bytes));
+    auto take = [&](size_t start, size_t end) {
+        const std::string_view line = WithoutTrailingControlsAndBlanks(bytes.substr(start, end - start));
+        if (line.size() < kShortestKeyedLine) return;
+        lines.push_back({Weigh(line, weights), start, line.size()});
+    };
+    size_t start = 0;
+    ForEachNewline(bytes.data(), 0, bytes.size(), [&](size_t newline) {
+        take(start, newline);
+        start = newline + 1;
+        return true;
+    });
+    if (start < bytes.size()) take(start, bytes.size());
+    return lines;
+}
+
+// Turns runs of lines with equal weights into groups of equal keys. The keys of a run are
+// built side by side in one buffer that every run reuses.
+class GroupCutter {
+public:
+    GroupCutter(std::string_view bytes, std::vector<std::string>& entries) : m_bytes(bytes), m_entries(entries) {}
+
+    void CutRun(const WeighedLine* first, const WeighedLine* last) {
+        m_keys.clear();
+        m_members.clear();
+        for (const WeighedLine* line = first; line != last; ++line) {
+            const size_t keyStart = m_keys.size();
+            m_keys.append(m_bytes.substr(line->offset, line->size));
+            SortLetters(m_keys.data() + keyStart, line->size);
+            m_members.push_back({keyStart, line->size, line->offset});
+        }
+        std::sort(m_members.begin(), m_members.end(), [this](const Member& a, const Member& b) {
+            const int byKey = Key(a).compare(Key(b));
+            return byKey != 0 ? byKey < 0 : Line(a) < Line(b);
+        });
+        size_t group = 0;
+        for (size_t i = 1; i <= m_members.size(); ++i) {
+            if (i < m_members.size() && Key(m_members[i]) == Key(m_members[group])) continue;
+            if (i - group >= 2) AddEntry(group, i);
+            group = i;
+        }
+    }
+
+private:
+    struct Member {
+        size_t keyStart;
+        std::uint64_t size;
+        std::uint64_t offset;
+    };
+
+    std::string_view Key(const Member& m) const { return std::string_view(m_keys).substr(m.keyStart, m.size); }
+    std::string_view Line(const Member& m) const { return m_bytes.substr(m.offset, m.size); }
+
+    void AddEntry(size_t from, size_t to) {
+        std::string entry = Format("%2zu: ", to - from);
+        for (size_t i = from; i < to; ++i) entry.append(Line(m_members[i])).push_back(' ');
+        m_entries.push_back(std::move(entry));
+    }
+
+    std::string_view m_bytes;
+    std::vector<std::string>& m_entries;
+    std::string m_keys;
+    std::vector<Member> m_members;
+};
+
+}  // namespace
+
+const LetterWeights& DefaultLetterWeights() {
+    static const LetterWeights weights = [] {
+        // splitmix64 from a fixed seed: well spread, and the same on every run.
+        LetterWeights table{};
+        std::uint64_t state = 0x6A09E667F3BCC909ull;
+        for (std::uint64_t& weight : table) {
+            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            weight = z ^ (z >> 31);
+        }
+        return table;
+    }();
+    return weights;
+}
+
+std::vector<std::string> AnagramGroupEntries(std::string_view bytes, const LetterWeights& weights) {
+    std::vector<WeighedLine> lines = WeighLines(bytes, weights);
+    std::sort(lines.begin(), lines.end(),
+              [](const WeighedLine& a, const WeighedLine& b) { return a.weight < b.weight; });
+
+    std::vector<std::string> entries;
+    GroupCutter cutter(bytes, entries);
+    size_t run = 0;
+    for (size_t i = 1; i <= lines.size(); ++i) {
+        if (i < lines.size() && lines[i].weight == lines[run].weight) continue;
+        if (i - run >= 2) cutter.CutRun(lines.data() + run, lines.data() + i);
+        run = i;
+    }
+    return entries;
+}
+
+}  // namespace ft

@@ -1,0 +1,44 @@
+#include "texttools/anagrams.h"
+
+#include <cerrno>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "framework/reportlines.h"
+#include "textio/inputfile.h"
+#include "texttools/anagramgroups.h"
+#include "texttools/stringsort.h"
+
+namespace ft {
+
+namespace {
+
+CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
+    InputFile input;
+    if (!input.Open(name)) return CommandResult::FileFailed(name, input.Error());
+    report.ResetContent();
+    FileBytes file;
+    if (!input.ReadAll(file, 0)) return CommandResult::FileFailed(name, input.Error() != 0 ? input.Error() : ENOMEM);
+    input.Close();
+
+    std::vector<std::string> entries = AnagramGroupEntries(std::string_view(file.data.get(), file.size));
+    file = FileBytes{};
+    SortStringArray(entries);
+    ReportLines lines(report);
+    for (const std::string& entry : entries) lines.Add(entry);
+    lines.Flush();
+    return CommandResult::Done();
+}
+
+}  // namespace
+
+CommandResult FindAnagrams(const std::string& name, Operations ops) {
+    try {
+        return ListAnagrams(name, ops.report);
+    } catch (const std::bad_alloc&) {
+        return CommandResult::FileFailed(name, ENOMEM);
+    }
+}
+
+}  // namespace ft

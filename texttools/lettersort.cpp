@@ -1,0 +1,46 @@
+#include "texttools/lettersort.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "framework/reportlines.h"
+#include "textio/linereader.h"
+#include "textio/linetrim.h"
+#include "texttools/sortedletters.h"
+
+namespace ft {
+
+namespace {
+
+CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
+    LineReader reader(TextMode::Binary);
+    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
+    report.ResetContent();
+    ReportLines lines(report);
+    lines.Add(kLetterSortStart);
+    std::string_view line;
+    while (reader.ReadLine(line)) {
+        const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
+        // The entry is sorted where it stands in the report's batch: no copy of its own.
+        char* entry = lines.Append(trimmed.size());
+        if (!trimmed.empty()) std::memcpy(entry, trimmed.data(), trimmed.size());
+        SortLetters(entry, trimmed.size());
+    }
+    lines.Flush();
+    if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
+    return CommandResult::Done();
+}
+
+}  // namespace
+
+CommandResult SortLettersPerLine(const std::string& name, Operations ops) {
+    try {
+        return ListSortedLines(name, ops.report);
+    } catch (const std::bad_alloc&) {
+        return CommandResult::FileFailed(name, ENOMEM);
+    }
+}
+
+}  // namespace ft

@@ -1,0 +1,19 @@
+// "LetterSorteren": every line of a file with its bytes in ascending order.
+#pragma once
+
+#include <string>
+
+#include "framework/commandresult.h"
+#include "framework/operations.h"
+
+namespace ft {
+
+// The first line of the report, before one entry per line of the file.
+inline constexpr char kLetterSortStart[] = "Start lettercobineren";
+
+// Reads the file in binary mode and lists, after kLetterSortStart, each line trimmed of its
+// trailing bytes 1..32 with its bytes sorted (SortLetters), in file order: an empty line gives
+// an empty entry. A file that cannot be opened fails with the report box left as it was.
+CommandResult SortLettersPerLine(const std::string& name, Operations ops);
+
+}  // namespace ft

@@ -1,0 +1,18 @@
+// The letters of a line in ascending order: the key of the letter sort and of the anagram
+// finder. Bytes order by their unsigned values, so capitals come before lower-case letters, a
+// blank before both, and bytes from 128 up after all of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ft {
+
+// Puts the bytes in ascending order of their unsigned values, in place.
+void SortLetters(char* bytes, size_t size);
+
+// The bytes of `line` in ascending order, written over `letters`, which keeps its capacity.
+void SortedLettersInto(std::string_view line, std::string& letters);
+
+}  // namespace ft
