@@ -24,19 +24,23 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# The first N lines of a stream, reading it to its end: `head` would leave the writer to die of
+# SIGPIPE, which under pipefail ends the script part-way.
+first_lines() { LC_ALL=C awk -v n="$1" 'NR <= n'; }
+
 # Non-empty lines of a stream, without CR, in a fixed order.
 plain_lines() { tr -d '\r' | LC_ALL=C grep -a -v '^[[:space:]]*$' || true; }
 
 licence_lines() {
-  cat /usr/share/common-licenses/* $(find /usr/share/doc -name copyright -size -200k 2>/dev/null | LC_ALL=C sort | head -400) 2>/dev/null | plain_lines
+  cat /usr/share/common-licenses/* $(find /usr/share/doc -name copyright -size -200k 2>/dev/null | LC_ALL=C sort | first_lines 400) 2>/dev/null | plain_lines
 }
 
 # Header lines behind their path, changelog lines behind package and version, package fields
 # behind the package name: lines that share their first 20 to 60 bytes in long runs.
 prefixed_lines() {
-  find /usr/include -name '*.h' -size -400k 2>/dev/null | LC_ALL=C sort | head -3000 |
+  find /usr/include -name '*.h' -size -400k 2>/dev/null | LC_ALL=C sort | first_lines 3000 |
     xargs -d '\n' awk 'NF { print FILENAME ": " $0 }'
-  for log in $(ls /usr/share/doc/*/changelog.Debian.gz 2>/dev/null | LC_ALL=C sort | head -600); do
+  for log in $(ls /usr/share/doc/*/changelog.Debian.gz 2>/dev/null | LC_ALL=C sort | first_lines 600); do
     echo "@@"; zcat "$log" 2>/dev/null || true
   done | LC_ALL=C awk '$0 == "@@" { head = ""; next } head == "" { head = $1 " " $2 " " $3 } NF { print head ": " $0 }'
   LC_ALL=C awk '/^Package: / { name = $2 } NF { print "/var/lib/dpkg/status: " name ": " $0 }' /var/lib/dpkg/status
@@ -85,7 +89,7 @@ sample_lines() {
 # Lines made of real lines glued together up to a length drawn from 1 byte to 100 KB (most
 # short, a few long), and three lines of 2 to 5 MB.
 lengths_shape() {
-  { cat "${lists[@]}"; licence_lines; prefixed_lines | head -200000; } > "$tmp/text"
+  { cat "${lists[@]}"; licence_lines; prefixed_lines | first_lines 200000; } > "$tmp/text"
   LC_ALL=C awk -v target="$target" '
     BEGIN { srand(20261217) }
     { lines[n++] = $0 }
