@@ -14,7 +14,7 @@ BENCH_DICT_NL=/usr/share/dict/nederlands             # Debian package wdutch
 BENCH_DATA=$PWD/bench/data
 BENCH_RESULTS=$PWD/bench/results
 BENCH_RUNS=${BENCH_RUNS:-5}
-FILETOOLS=$PWD/build/release/cli/filetools
+FILETOOLS=${FILETOOLS:-$PWD/build/release/cli/filetools}  # another build to time: FILETOOLS=PATH
 mkdir -p "$BENCH_DATA" "$BENCH_RESULTS"
 BENCH_WORK=$(mktemp -d)
 trap 'rm -rf "$BENCH_WORK"' EXIT

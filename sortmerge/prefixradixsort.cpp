@@ -83,6 +83,14 @@ void PrefixRadixSorter::InsertionSort(std::int64_t lo, std::int64_t hi) {
     }
 }
 
+void PrefixRadixSorter::SortOnThisThread(std::int64_t lo, std::int64_t hi) {
+    if (hi - lo < kInsertionSize) {
+        InsertionSort(lo, hi);
+    } else {
+        SortBucket(Bucket{lo, hi, 0});
+    }
+}
+
 // The table is split into buckets until none holds more than a share of it, the buckets are
 // dealt to the threads largest first, and each thread sorts its own.
 void PrefixRadixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {

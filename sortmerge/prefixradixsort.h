@@ -21,6 +21,10 @@ public:
     // the calling thread.
     void Sort(std::int64_t lo, std::int64_t hi, int threads);
 
+    // Sorts positions lo..hi (inclusive) on the calling thread, without progress: a run of the
+    // refinement, most often a handful of entries.
+    void SortOnThisThread(std::int64_t lo, std::int64_t hi);
+
 private:
     struct Bucket {
         std::int64_t lo;

@@ -141,16 +141,6 @@ void QuickSorter::Work(Shared& shared, bool reportsProgress) {
     }
 }
 
-// Sorts one range on this thread.
-void QuickSorter::SortRange(Range range, bool reportsProgress) {
-    std::vector<Range> stack{range};
-    while (!stack.empty()) {
-        const Range r = stack.back();
-        stack.pop_back();
-        Step(r, stack, reportsProgress);
-    }
-}
-
 // Partitions one range and puts its two parts on the stack, the left one on top.
 void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsProgress) {
     if (reportsProgress && m_progress != nullptr && MovesProgress(r.lo, r.hi)) {
@@ -188,11 +178,11 @@ namespace {
 // share the first `known`: the length of the first record when they are all the same bytes.
 // A record that ends inside the shared bytes ends them for all, as its newline is its last byte.
 std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::int64_t count, std::uint64_t known) {
-    const std::string_view first = key.Record(entries[0].offset);
+    const std::string_view first = key.Record(entries[0]);
     const auto* a = reinterpret_cast<const unsigned char*>(first.data());
     size_t shared = first.size();
     for (std::int64_t k = 1; k < count && shared > known; ++k) {
-        const std::string_view other = key.Record(entries[k].offset);
+        const std::string_view other = key.Record(entries[k]);
         const auto* b = reinterpret_cast<const unsigned char*>(other.data());
         shared = FirstDifference(a, b, known, std::min(shared, other.size()));
     }
@@ -204,7 +194,7 @@ std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::in
 // After a sort on the prefixes, entries with the same prefix stand together. A run of them
 // whose records go on past the prefix is settled at once when its records are all the same
 // bytes (duplicates); otherwise it is given the bytes from where its records first differ and
-// sorted again, so a long shared beginning is passed over in one step, not 15 bytes a sort.
+// sorted again on them with the radix sort, so a long shared beginning is passed over in one step, not 15 bytes a sort.
 // Runs inside it are refined the same way, from a stack of (run, depth).
 void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
     struct Run {
@@ -212,6 +202,7 @@ void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
         std::int64_t hi;
         std::uint64_t depth;  // where the prefixes of the run's entries start in their records
     };
+    PrefixRadixSorter radix(m_entries, m_key.IsDescending(), nullptr);
     std::vector<Run> runs{{lo, hi, 0}};
     while (!runs.empty()) {
         const Run run = runs.back();
@@ -223,9 +214,9 @@ void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
                 const std::uint64_t known = run.depth + SortKey::kPrefixBytes;
                 const std::int64_t count = last - first + 1;
                 const std::uint64_t depth = SharedLength(m_key, m_entries + first, count, known);
-                if (depth < m_key.Record(m_entries[first].offset).size()) {
+                if (depth < m_key.Record(m_entries[first]).size()) {
                     for (std::int64_t k = first; k <= last; ++k) m_key.Deepen(m_entries[k], depth);
-                    SortRange(Range{first, last, 0}, false);
+                    radix.SortOnThisThread(first, last);
                     runs.push_back(Run{first, last, depth});
                 }
             }

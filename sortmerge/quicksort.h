@@ -40,7 +40,6 @@ private:
 
     void SortRanges(std::int64_t lo, std::int64_t hi, int threads);
     void Work(Shared& shared, bool reportsProgress);
-    void SortRange(Range range, bool reportsProgress);
     void Step(const Range& range, std::vector<Range>& stack, bool reportsProgress);
     int Order(const SortEntry& a, const SortEntry& b) const {
         return m_prefixesOnly ? m_key.ComparePrefixes(a, b) : m_key.Compare(a, b);

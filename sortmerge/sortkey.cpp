@@ -1,6 +1,7 @@
 #include "sortmerge/sortkey.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace ft {
@@ -23,26 +24,10 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
     }
 }
 
-void SortKey::SetPrefix(SortEntry& entry, const char* record, size_t length) const {
-    SetPrefixFrom(entry, record, length, static_cast<size_t>(m_keys.m_nKeyStart[0]));
-}
-
-// The record has at least newDepth bytes, as its old prefix was full and went on; it ends there
-// when its last byte, the newline, stands just before.
-void SortKey::Deepen(SortEntry& entry, std::uint64_t newDepth) const {
-    const char* from = m_block + entry.offset + newDepth;
-    if (from[-1] == '\n') {
-        entry.high = 0;
-        entry.low = 0;
-        return;
-    }
-    const size_t window = std::min<size_t>(kPrefixBytes, static_cast<size_t>(m_blockEnd - from));
-    const void* newline = std::memchr(from, '\n', window);
-    const size_t have = newline ? static_cast<size_t>(static_cast<const char*>(newline) - from) + 1 : kPrefixBytes;
-    PackPrefix(entry, from, have);
-}
-
-void SortKey::SetPrefixFrom(SortEntry& entry, const char* record, size_t length, size_t start) const {
+void SortKey::SetEntry(SortEntry& entry, const char* record, size_t length) const {
+    entry.offset = static_cast<std::uint64_t>(record - m_block);
+    entry.length = std::min<std::uint64_t>(length, SortEntry::kLongRecord);
+    const size_t start = static_cast<size_t>(m_keys.m_nKeyStart[0]);
     if (start >= length) {
         entry.high = 0;
         entry.low = 0;
@@ -53,16 +38,56 @@ void SortKey::SetPrefixFrom(SortEntry& entry, const char* record, size_t length,
     PackPrefix(entry, record + start, have);
 }
 
-void SortKey::PackPrefix(SortEntry& entry, const char* bytesFrom, size_t have) {
-    unsigned char bytes[SortEntry::kKeyBytes] = {};
-    std::memcpy(bytes, bytesFrom, have);
-    bytes[SortEntry::kCountByte] = static_cast<unsigned char>(have + 1);
-    entry.high = 0;
-    entry.low = 0;
-    for (int k = 0; k < 8; ++k) {
-        entry.high = (entry.high << 8) | bytes[k];
-        entry.low = (entry.low << 8) | bytes[8 + k];
+// The record has at least newDepth bytes, as its old prefix was full and went on; it ends there
+// when newDepth is its length.
+void SortKey::Deepen(SortEntry& entry, std::uint64_t newDepth) const {
+    const std::uint64_t length = Record(entry).size();
+    if (newDepth >= length) {
+        entry.high = 0;
+        entry.low = 0;
+        return;
     }
+    const size_t have = static_cast<size_t>(std::min<std::uint64_t>(kPrefixBytes, length - newDepth));
+    PackPrefix(entry, m_block + entry.offset + newDepth, have);
+}
+
+namespace {
+std::uint64_t BigEndianWord(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+}
+
+// The word with only its first `keep` bytes (0..8), the most significant ones.
+std::uint64_t FirstBytes(std::uint64_t word, size_t keep) {
+    return keep == 0 ? 0 : keep >= 8 ? word : word & (~std::uint64_t{0} << (64 - 8 * keep));
+}
+}  // namespace
+
+// Where 16 bytes can be read from `bytesFrom` inside the block, the words are loaded whole and
+// the bytes past `have` cleared; otherwise (the block's last bytes) they are copied one by one.
+void SortKey::PackPrefix(SortEntry& entry, const char* bytesFrom, size_t have) const {
+    std::uint64_t high;
+    std::uint64_t low;
+    if (m_blockEnd - bytesFrom >= SortEntry::kKeyBytes) {
+        high = FirstBytes(BigEndianWord(bytesFrom), have);
+        low = FirstBytes(BigEndianWord(bytesFrom + 8), have > 8 ? have - 8 : 0);
+    } else {
+        char bytes[SortEntry::kKeyBytes] = {};
+        std::memcpy(bytes, bytesFrom, have);
+        high = BigEndianWord(bytes);
+        low = BigEndianWord(bytes + 8);
+    }
+    // The count byte is the last of `low`, which the prefix never reaches.
+    entry.high = high;
+    entry.low = low | static_cast<std::uint64_t>(have + 1);
+}
+
+std::string_view SortKey::LongRecord(const char* record) const {
+    const char* rest = record + SortEntry::kLongRecord - 1;
+    const void* newline = std::memchr(rest, '\n', static_cast<size_t>(m_blockEnd - rest));
+    return std::string_view(record, static_cast<size_t>(static_cast<const char*>(newline) - record) + 1);
 }
 
 std::string_view SortKey::Record(std::uint64_t offset) const {
@@ -70,10 +95,5 @@ std::string_view SortKey::Record(std::uint64_t offset) const {
     const void* newline = std::memchr(record, '\n', static_cast<size_t>(m_blockEnd - record));
     return std::string_view(record, static_cast<size_t>(static_cast<const char*>(newline) - record) + 1);
 }
-
-int SortKey::CompareRecordsAt(std::uint64_t a, std::uint64_t b) const {
-    return m_keys.CompareRecords(Record(a), Record(b));
-}
-
 
 }  // namespace ft

@@ -3,8 +3,9 @@
 // differ are ordered by the prefixes alone; only equal prefixes look at the records. The result
 // always has the sign CompareRecords gives for the two records.
 //
-// Records in the block end in exactly one newline, their last byte, so a record's length is
-// found from its bytes and never stored.
+// Records in the block end in exactly one newline, their last byte. The entry keeps the record's
+// length beside its offset, so that the refinement and the write never search for the newline;
+// only a record of 16 MB or more has its length found from its bytes.
 #pragma once
 
 #include <cstdint>
@@ -15,16 +16,23 @@
 namespace ft {
 
 // The first 15 bytes of the record's first key field, and a count byte, as two words that
-// compare as unsigned numbers in the order of the bytes; and where the record lies in the block.
-// The 16 key bytes are what orders entries before any record is read.
+// compare as unsigned numbers in the order of the bytes; and where the record lies in the block,
+// with its length. The 16 key bytes are what orders entries before any record is read.
 struct SortEntry {
     static constexpr int kPrefixBytes = 15;
     static constexpr int kCountByte = kPrefixBytes;   // after the prefix: how many bytes it holds, plus one
     static constexpr int kKeyBytes = kPrefixBytes + 1;
+    static constexpr int kOffsetBits = 40;
+    static constexpr int kLengthBits = 64 - kOffsetBits;
+    // The largest block whose offsets an entry holds: 1 TB.
+    static constexpr std::uint64_t kMaxBlockSize = std::uint64_t{1} << kOffsetBits;
+    // The length stored for a record this long or longer; its real length is found from its bytes.
+    static constexpr std::uint64_t kLongRecord = (std::uint64_t{1} << kLengthBits) - 1;
 
     std::uint64_t high;  // key bytes 0..7, byte 0 the most significant
     std::uint64_t low;   // key bytes 8..15: the rest of the prefix, then the count byte
-    std::uint64_t offset;
+    std::uint64_t offset : kOffsetBits;
+    std::uint64_t length : kLengthBits;  // the record's length with its newline, at most kLongRecord
 
     // Key byte i (0..15) as an unsigned value.
     int KeyByte(int i) const {
@@ -41,15 +49,16 @@ public:
 
     static constexpr int kPrefixBytes = SortEntry::kPrefixBytes;
 
-    // Sets the entry's prefix: up to 15 bytes of the first field (zero-padded), and in the
-    // last byte how many of them the record has, plus one; all zero when the record ends
-    // before the field.
-    void SetPrefix(SortEntry& entry, const char* record, size_t length) const;
+    // Sets the entry for the record of `length` bytes at `record` in the block: its offset, its
+    // length, and its prefix: up to 15 bytes of the first field (zero-padded), and in the last
+    // byte how many of them the record has, plus one; all zero when the record ends before the
+    // field.
+    void SetEntry(SortEntry& entry, const char* record, size_t length) const;
 
     int Compare(const SortEntry& a, const SortEntry& b) const {
         const int order = ComparePrefixes(a, b);
         if (order != 0 || m_exactTie[a.CountByte()]) return order;
-        return CompareRecordsAt(a.offset, b.offset);
+        return m_keys.CompareRecords(Record(a), Record(b));
     }
 
     // The order of the prefixes alone; 0 where they are the same.
@@ -79,12 +88,18 @@ public:
         return m_wholeRecordKey ? recordA == recordB : Compare(a, b) == 0;
     }
 
+    // The entry's record, with its newline.
+    std::string_view Record(const SortEntry& entry) const {
+        const char* record = m_block + entry.offset;
+        if (entry.length < SortEntry::kLongRecord) return std::string_view(record, entry.length);
+        return LongRecord(record);
+    }
+    // The record at `offset`, its length found from its bytes.
     std::string_view Record(std::uint64_t offset) const;
 
 private:
-    void SetPrefixFrom(SortEntry& entry, const char* record, size_t length, size_t start) const;
-    static void PackPrefix(SortEntry& entry, const char* bytes, size_t have);
-    int CompareRecordsAt(std::uint64_t a, std::uint64_t b) const;
+    std::string_view LongRecord(const char* record) const;
+    void PackPrefix(SortEntry& entry, const char* bytes, size_t have) const;
 
     const KeySet& m_keys;
     const char* m_block;

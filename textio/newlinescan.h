@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -35,6 +36,21 @@ inline void ForEachNewline(const char* data, size_t from, size_t to, Take take) 
         if (!take(i)) return;
         ++i;
     }
+}
+
+// The number of newlines in [begin, end).
+inline std::int64_t CountNewlines(const char* begin, const char* end) {
+    std::int64_t count = 0;
+    const char* at = begin;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline))));
+    }
+#endif
+    for (; at < end; ++at) count += *at == '\n';
+    return count;
 }
 
 }  // namespace ft

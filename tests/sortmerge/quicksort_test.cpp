@@ -31,9 +31,8 @@ Block MakeBlock(const KeySet& keys, int count, unsigned seed) {
     SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());
     for (std::uint64_t offset : offsets) {
         SortEntry entry{};
-        entry.offset = offset;
         const std::string_view record = key.Record(offset);
-        key.SetPrefix(entry, record.data(), record.size());
+        key.SetEntry(entry, record.data(), record.size());
         block.entries.push_back(entry);
     }
     return block;
