@@ -10,6 +10,7 @@
 #include "framework/format.h"
 #include "framework/parallel.h"
 #include "sortmerge/quicksort.h"
+#include "textio/newlinescan.h"
 
 namespace ft {
 
@@ -99,6 +100,9 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
         Release();
         return 0;
     }
+    // An entry holds offsets into a block of up to 1 TB; a larger one is more than memory
+    // allows for its entries anyway.
+    if (m_pRecords.size >= SortEntry::kMaxBlockSize) throw std::bad_alloc();
     const char* appended = EndLastLine();
     const char* block = m_pRecords.data.get();
     const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', m_pRecords.size));
@@ -107,7 +111,7 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
     const std::vector<char*> cuts = CutIntoParts(m_pRecords.size >= kPartedSize ? m_threads : 1);
     const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);
     const std::int64_t count = firstIndex.back();
-    m_pOffsets.reset(new (std::nothrow) SortEntry[static_cast<size_t>(count)]);
+    m_pOffsets = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
     if (!m_pOffsets) {
         Release();
         return 0;
@@ -146,7 +150,7 @@ std::vector<char*> FileSorter::CutIntoParts(int parts) const {
 std::vector<std::int64_t> FileSorter::FirstIndexOfParts(const std::vector<char*>& cuts) const {
     const int parts = static_cast<int>(cuts.size()) - 1;
     std::vector<std::int64_t> firstIndex(cuts.size(), 0);
-    RunParts(parts, [&](int p) { firstIndex[p + 1] = std::count(cuts[p], cuts[p + 1], '\n'); });
+    RunParts(parts, [&](int p) { firstIndex[p + 1] = CountNewlines(cuts[p], cuts[p + 1]); });
     for (int p = 0; p < parts; ++p) firstIndex[p + 1] += firstIndex[p];
     return firstIndex;
 }
@@ -154,17 +158,16 @@ std::vector<std::int64_t> FileSorter::FirstIndexOfParts(const std::vector<char*>
 // One entry per line from `line` to `end`, each line made a record of the block as text mode
 // reads it (the newline added to a last line is a newline of its own, whatever stands before).
 void FileSorter::LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const {
-    char* const block = m_pRecords.data.get();
-    while (line < end) {
-        char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+    char* const start = line;
+    ForEachNewline(start, 0, static_cast<size_t>(end - start), [&](size_t at) {
+        char* newline = start + at;
         const std::string_view record = newline == appended
             ? std::string_view(line, static_cast<size_t>(newline + 1 - line))
             : TextModeLine(line, newline);
-        entry->offset = static_cast<std::uint64_t>(line - block);
-        m_sortKey->SetPrefix(*entry, record.data(), record.size());
-        ++entry;
+        m_sortKey->SetEntry(*entry++, record.data(), record.size());
         line = newline + 1;
-    }
+        return true;
+    });
 }
 
 void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
@@ -193,10 +196,10 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
     chunk.written.clear();
     chunk.shown.clear();
     chunk.leftOut = 0;
-    std::string_view previous = from > 0 ? m_sortKey->Record(entries[from - 1].offset) : std::string_view();
+    std::string_view previous = from > 0 ? m_sortKey->Record(entries[from - 1]) : std::string_view();
     for (std::int64_t k = from; k < to; ++k) {
         if (k + kAhead < to) __builtin_prefetch(block + entries[k + kAhead].offset);
-        const std::string_view record = m_sortKey->Record(entries[k].offset);
+        const std::string_view record = m_sortKey->Record(entries[k]);
         const bool leftOut = IsLeftOut(k, record, previous);
         previous = record;
         if (leftOut) {

@@ -17,6 +17,7 @@
 #include "sortmerge/sortoptions.h"
 #include "sortmerge/sortstatus.h"
 #include "textio/inputfile.h"
+#include "textio/largeblock.h"
 #include "textio/lineend.h"
 #include "textio/safefile.h"
 
@@ -70,7 +71,7 @@ private:
     SortOptions m_options;
     int m_threads;
     FileBytes m_pRecords;                    // the records, back to back, each ending in a newline
-    std::unique_ptr<SortEntry[]> m_pOffsets; // one entry per record, permuted by the sort
+    LargeBlock<SortEntry> m_pOffsets;        // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
     LineEnd m_lineEnd = LineEnd::LF;
     std::optional<FileProblem> m_fileProblem;  // the input that could not be opened or read

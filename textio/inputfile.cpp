@@ -100,7 +100,7 @@ bool InputFile::ReadInParts(char* buffer, size_t size, int threads) {
 bool InputFile::ReadAll(FileBytes& bytes, size_t spare, int threads) {
     size_t capacity = static_cast<size_t>(m_length) + spare + 1;
     size_t size = 0;
-    std::unique_ptr<char[]> data(new (std::nothrow) char[capacity]);
+    LargeBlock<char> data = AllocateLargeBlock<char>(capacity);
     if (!data) return false;
     constexpr std::uint64_t kPartedRead = 16 << 20;
     if (threads > 1 && m_length >= kPartedRead) {
@@ -111,7 +111,7 @@ bool InputFile::ReadAll(FileBytes& bytes, size_t spare, int threads) {
         if (capacity - size <= spare) {
             // The file grew, or it is a pipe: double the block.
             const size_t larger = capacity * 2 + (1 << 20);
-            std::unique_ptr<char[]> grown(new (std::nothrow) char[larger]);
+            LargeBlock<char> grown = AllocateLargeBlock<char>(larger);
             if (!grown) return false;
             std::memcpy(grown.get(), data.get(), size);
             data = std::move(grown);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "textio/largeblock.h"
 #include "textio/specialfiles.h"
 
 namespace ft {
@@ -13,7 +14,7 @@ namespace ft {
 // The bytes of a whole file in one block. `size` bytes of content, followed by at least the
 // requested number of spare bytes, which the caller may use (the sort appends a newline there).
 struct FileBytes {
-    std::unique_ptr<char[]> data;
+    LargeBlock<char> data;
     size_t size = 0;
     size_t capacity = 0;
 };

@@ -2,7 +2,8 @@
 // stress its fast paths (identical lines, long shared prefixes around the cached 15 bytes, few
 // distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
 // sides of every threshold: 48/49 entries (the radix sort's insertion sort), 65,536 entries
-// (the second thread), 8 MB (the parted layout and write) and 16 MB (the parted read).
+// (the second thread), 8 MB (the parted layout and write, and huge pages for the block), 16 MB
+// (the parted read) and records of 16 MB (the longest length an entry holds).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +126,38 @@ TEST(SortLargeFileTest, PartedReadAndLayoutKeepTheReferenceOrder) {
     const std::string text = MakeText(ShapeCase{"Prefix60", Shape::SharedPrefix, 60}, 270001, false, 5);
     ASSERT_GT(text.size(), 16u << 20);
     ExpectReferenceOrder(text, KeyCase{"", kAscending}, std::to_string(text.size()) + " bytes");
+}
+
+// A record of 16 MB or more keeps no length in its entry: its length is found from its bytes
+// wherever the sort needs it (the refinement of a run, leaving out equal records, the write).
+// Long records that differ only in their last byte, are one byte longer than each other, or are
+// the same bytes, around that length, among short ones.
+TEST(SortLargeFileTest, RecordsPastTheStoredLengthKeepTheReferenceOrder) {
+    constexpr size_t kLong = SortEntry::kLongRecord;  // with the newline, records of kLong - 1 .. kLong + 1
+    std::vector<std::string> lines{"a", "b", "aa"};
+    for (size_t body : {kLong - 2, kLong - 1, kLong}) {
+        lines.push_back(std::string(body, 'a'));
+        lines.push_back(std::string(body - 1, 'a') + 'b');
+    }
+    lines.push_back(lines[4]);
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    text.pop_back();
+    for (int order : {kAscending, kDescending}) ExpectReferenceOrder(text, KeyCase{"", order}, "long records");
+
+    // Left out when equal: each line once, in the reference order.
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::string expected;
+    for (const std::string& line : lines) expected += line + "\n";
+    test::TempDir dir;
+    test::WriteBytes(dir.File("in"), text);
+    RecordingOperations rec;
+    FileSorter sorter(rec.ops, SortOptions{});
+    ASSERT_EQ(sorter.SortFile(dir.File("in"), dir.File("out"), ""), kSortDone);
+    EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected);
+    EXPECT_EQ(sorter.m_nEqualCount, 1);
 }
 
 }  // namespace
