@@ -28,8 +28,6 @@ QString& Member(CFileToolsDlg& dlg, int editId) {
     return dlg.m_strFileC;
 }
 
-const QStringList kOldReport{"oud verslag"};
-
 // Sends a drag that enters `edit` and, when it is accepted, drops there. True when accepted.
 bool DragAndDrop(QWidget* edit, QMimeData& mime, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
     const QPointF at = QRectF(edit->rect()).center();
@@ -64,8 +62,8 @@ private slots:
     void init() {
         DialogTest::init();
         if (QTest::currentTestFailed()) return;
-        m_fixture->dlg->m_listReport.AddString("oud verslag");
-        WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
+        ShowOldReport();
+        m_threeLines = WriteThreeLineFile(m_dir);
     }
 
     void browseButtons_data() {
@@ -99,7 +97,7 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(bool, previews);
         const QString old = QString::fromStdString(m_dir.File("oud.txt"));
-        const QString chosen = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString chosen = m_threeLines;
         m_fixture->TypeInto(editId, old);
         m_fixture->services.choice = {chosen, 0};
         m_fixture->Click(browseId);  // leaving the field saves it
@@ -116,7 +114,7 @@ private slots:
         QCOMPARE(Member(*m_fixture->dlg, editId), chosen);
         QCOMPARE(m_fixture->Edit(editId)->text(), chosen);
         QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
-        const QStringList preview{chosen, "een", "twee", "drie", "..."};
+        const QStringList preview = ThreeLinePreview(chosen);
         QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
         QVERIFY(m_fixture->services.warnings.empty());
     }
@@ -156,7 +154,7 @@ private slots:
     void dropOneFile() {
         QFETCH(int, editId);
         QFETCH(bool, previews);
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->setText(QStringLiteral("42"));
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(name)});
@@ -164,7 +162,7 @@ private slots:
         QCOMPARE(Member(*m_fixture->dlg, editId), name);
         QCOMPARE(m_fixture->Edit(editId)->text(), name);
         QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
-        const QStringList preview{name, "een", "twee", "drie", "..."};
+        const QStringList preview = ThreeLinePreview(name);
         QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
     }
 
@@ -172,7 +170,7 @@ private slots:
         QTest::addColumn<QList<QUrl>>("urls");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("actions");
-        const QUrl file = QUrl::fromLocalFile(QString::fromStdString(m_dir.File("drie.txt")));
+        const QUrl file = QUrl::fromLocalFile(m_threeLines);
         const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
         QTest::newRow("two files") << QList<QUrl>{file, file} << QString() << copyOrMove;
         QTest::newRow("folder") << QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_dir.Path()))}
@@ -229,6 +227,7 @@ private slots:
 
 private:
     TempDir m_dir;
+    QString m_threeLines;  // the name of the three-line file in m_dir
 };
 
 }  // namespace ft::test

@@ -21,8 +21,6 @@ QString Member(const CFileToolsDlg& dlg, int id) {
     return {};
 }
 
-const QStringList kOldReport{"oud verslag"};
-
 }  // namespace
 
 class FocusLostTest : public DialogTest {
@@ -32,8 +30,8 @@ private slots:
     void init() {
         DialogTest::init();
         if (QTest::currentTestFailed()) return;
-        m_fixture->dlg->m_listReport.AddString("oud verslag");
-        WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
+        ShowOldReport();
+        m_threeLines = WriteThreeLineFile(m_dir);
     }
 
     void everyFieldSavesAndPreviews_data() {
@@ -53,7 +51,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(bool, previews);
         QFETCH(bool, typed);
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         if (!typed) {
             m_fixture->Edit(id)->setText(name);  // as if typed long ago, and saved
             m_fixture->dlg->UpdateData(true);
@@ -65,12 +63,12 @@ private slots:
 
         QCOMPARE(Member(*m_fixture->dlg, id), name);
         QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 7);
-        const QStringList preview{name, "een", "twee", "drie", "..."};
+        const QStringList preview = ThreeLinePreview(name);
         QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
     }
 
     void previewAgainEachTimeTheFieldIsLeft() {
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         m_fixture->TypeInto(IDC_FILE_A, name);
         m_fixture->Click(IDC_FILE_B);
         QCOMPARE(m_fixture->Report().size(), 5);
@@ -81,7 +79,7 @@ private slots:
     }
 
     void leavingTheWindowCountsAsLeavingTheField() {
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         m_fixture->TypeInto(IDC_FILE_B, name);
         QWidget other;
         other.show();
@@ -127,6 +125,7 @@ private slots:
 
 private:
     TempDir m_dir;
+    QString m_threeLines;  // the name of the three-line file in m_dir
 };
 
 }  // namespace ft::test
