@@ -55,17 +55,10 @@ QStringList ShownNames(const QFileDialog& chooser) {
 
 }  // namespace
 
-class FileChoiceTest : public DialogTest {
+class FileChoiceTest : public PreviewDialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        DialogTest::init();
-        if (QTest::currentTestFailed()) return;
-        ShowOldReport();
-        m_threeLines = WriteThreeLineFile(m_dir);
-    }
-
     void browseButtons_data() {
         QTest::addColumn<int>("browseId");
         QTest::addColumn<int>("editId");
@@ -224,10 +217,6 @@ private slots:
         QVERIFY(!chooser.testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(chooser.defaultSuffix().isEmpty());
     }
-
-private:
-    TempDir m_dir;
-    QString m_threeLines;  // the name of the three-line file in m_dir
 };
 
 }  // namespace ft::test

@@ -23,17 +23,10 @@ QString Member(const CFileToolsDlg& dlg, int id) {
 
 }  // namespace
 
-class FocusLostTest : public DialogTest {
+class FocusLostTest : public PreviewDialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        DialogTest::init();
-        if (QTest::currentTestFailed()) return;
-        ShowOldReport();
-        m_threeLines = WriteThreeLineFile(m_dir);
-    }
-
     void everyFieldSavesAndPreviews_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("previews");
@@ -122,10 +115,6 @@ private slots:
         m_fixture->PressTab();
         QCOMPARE(m_fixture->Report(), QStringList{name} + lines + QStringList{"..."});
     }
-
-private:
-    TempDir m_dir;
-    QString m_threeLines;  // the name of the three-line file in m_dir
 };
 
 }  // namespace ft::test

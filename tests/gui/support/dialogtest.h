@@ -44,4 +44,22 @@ protected:
     std::unique_ptr<DialogFixture> m_fixture;
 };
 
+// The tests of previews: each test function starts with the earlier report in the box and the
+// three-line file in m_dir.
+class PreviewDialogTest : public DialogTest {
+    Q_OBJECT
+
+protected slots:
+    void init() {
+        DialogTest::init();
+        if (QTest::currentTestFailed()) return;
+        ShowOldReport();
+        m_threeLines = WriteThreeLineFile(m_dir);
+    }
+
+protected:
+    TempDir m_dir;
+    QString m_threeLines;  // the name of the three-line file in m_dir
+};
+
 }  // namespace ft::test
