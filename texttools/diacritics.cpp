@@ -97,15 +97,13 @@ CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const st
     // Opening the input itself for writing would lose it before it is read.
     if (SameFile(input, target)) return FileRefused(target, kFoldOutputCaption, 0);
     SafeOutputFile out;
-    errno = 0;
-    if (!out.Open(target)) return FileRefused(target, kFoldOutputCaption, errno);
+    if (!out.Open(target)) return FileRefused(target, kFoldOutputCaption, out.Error());
 
     if (!CopyFolded(in, out)) {
         if (in.Failed()) return FileRefused(input, kFoldReadCaption, in.Error());
-        return FileRefused(target, kFoldWriteCaption, errno);
+        return FileRefused(target, kFoldWriteCaption, out.Error());
     }
-    errno = 0;
-    if (!out.Commit()) return FileRefused(target, kFoldWriteCaption, errno);
+    if (!out.Commit()) return FileRefused(target, kFoldWriteCaption, out.Error());
 
     m_ops.report.AddString(Format("Aantal records: %ld", static_cast<long>(m_nRecords)));
     m_ops.report.AddString(Format("Aantal gewijzigde diakritische tekens: %ld", static_cast<long>(m_nChanged)));
@@ -119,7 +117,6 @@ bool DiacriticsFolder::CopyFolded(LineReader& in, SafeOutputFile& out) {
     while (in.ReadBlock(block, std::numeric_limits<size_t>::max())) {
         out.SetLineEnd(block.firstLineEnd);
         m_nRecords += static_cast<std::int64_t>(block.lines.size());
-        errno = 0;
         if (!WriteFoldedBlock(block, block.firstLineEnd, out, m_nChanged)) return false;
     }
     return !in.Failed();
