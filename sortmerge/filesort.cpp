@@ -23,6 +23,11 @@ constexpr size_t kPartedSize = 8 << 20;
 
 // Records gathered for writing per thread at a time.
 constexpr std::int64_t kChunkRecords = 1 << 16;
+
+// Records shorter than this are copied into their chunk's bytes while the chunk holds less
+// than kChunkBytes; the others are written from the block.
+constexpr size_t kCopiedRecord = 4096;
+constexpr size_t kChunkBytes = 4 << 20;
 }  // namespace
 
 FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
@@ -187,15 +192,15 @@ bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_
     return m_options.m_bSkipEqualRecords && record == previous;
 }
 
-// Gathers which of records from..to-1 are written and which are left out, as views of the
-// block: a record is written from where it lies, never copied, so a line of a gigabyte costs
-// no more memory than many short ones. With LF line ends, records that lie back to back in the
-// block are written as one stretch.
+// Gathers which of records from..to-1 are written and which are left out. Short records are
+// copied into the chunk in their written form, so that both threads do that work; a long record
+// is written from where it lies, never copied, so a line of a gigabyte costs no more memory
+// than many short ones.
 void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const {
     const SortEntry* entries = m_pOffsets.get();
     const char* block = m_pRecords.data.get();
-    const bool joinNeighbours = m_lineEnd == LineEnd::LF;
     constexpr std::int64_t kAhead = 16;
+    chunk.used = 0;
     chunk.written.clear();
     chunk.shown.clear();
     chunk.leftOut = 0;
@@ -208,13 +213,50 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
         if (leftOut) {
             ++chunk.leftOut;
             if (m_options.m_bShowEqual) chunk.shown.push_back(record);
-        } else if (joinNeighbours && !chunk.written.empty() &&
-                   chunk.written.back().data() + chunk.written.back().size() == record.data()) {
-            chunk.written.back() = std::string_view(chunk.written.back().data(), chunk.written.back().size() + record.size());
+        } else if (record.size() < kCopiedRecord && chunk.used < kChunkBytes) {
+            CopyRecord(record, chunk);
         } else {
-            chunk.written.push_back(record);
+            AddView(record, chunk);
         }
     }
+}
+
+// Appends the record as it is written (CR LF in CR LF mode) to the chunk's bytes.
+void FileSorter::CopyRecord(std::string_view record, OutputChunk& chunk) const {
+    if (chunk.bytes.empty()) chunk.bytes.resize(kChunkBytes + kCopiedRecord + 1);
+    const WrittenRecord written = AsWritten(record, m_lineEnd);
+    char* const to = chunk.bytes.data() + chunk.used;
+    std::memcpy(to, written.body.data(), written.body.size());
+    if (!written.lineEnd.empty()) std::memcpy(to + written.body.size(), written.lineEnd.data(), written.lineEnd.size());
+    const size_t size = written.body.size() + written.lineEnd.size();
+    chunk.used += size;
+    // Copied records follow each other in the bytes: one piece for all that come in a row.
+    std::string_view* last = chunk.written.empty() ? nullptr : &chunk.written.back();
+    if (last != nullptr && chunk.IsCopied(*last) && last->data() + last->size() == to) {
+        *last = std::string_view(last->data(), last->size() + size);
+    } else {
+        chunk.written.emplace_back(to, size);
+    }
+}
+
+// Adds a record written from the block. With LF line ends, records that lie back to back in the
+// block are written as one stretch.
+void FileSorter::AddView(std::string_view record, OutputChunk& chunk) const {
+    std::string_view* last = chunk.written.empty() ? nullptr : &chunk.written.back();
+    if (m_lineEnd == LineEnd::LF && last != nullptr && !chunk.IsCopied(*last) &&
+        last->data() + last->size() == record.data()) {
+        *last = std::string_view(last->data(), last->size() + record.size());
+    } else {
+        chunk.written.push_back(record);
+    }
+}
+
+// Copied pieces are in their written form already; records from the block get their line end.
+bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
+    for (std::string_view piece : chunk.written) {
+        if (!(chunk.IsCopied(piece) ? output.Write(piece) : output.WriteRecord(piece))) return false;
+    }
+    return true;
 }
 
 // The records are gathered in chunks, one per thread at a time, and written in order. The
@@ -230,7 +272,7 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
             GatherChunk(begin, std::min(n, begin + kChunkRecords), chunks[t]);
         });
         for (const OutputChunk& chunk : chunks) {
-            for (std::string_view records : chunk.written) ok = ok && output.WriteRecord(records);
+            ok = ok && WriteChunk(output, chunk);
             m_nEqualCount += chunk.leftOut;
             shown.insert(shown.end(), chunk.shown.begin(), chunk.shown.end());
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,13 +58,25 @@ private:
     void QuickSort(std::int64_t lo, std::int64_t hi);
     bool WriteRecords(SafeOutputFile& output, std::int64_t n);
 
-    // A run of sorted records as they are to be written, where they lie in the block, with
-    // the ones left out of it.
+    // A run of sorted records as they are to be written, with the ones left out of it. Short
+    // records are copied into `bytes` in their written form by the thread that gathers them;
+    // long ones are written from where they lie in the block. `written` holds views of both,
+    // in order; `bytes` is sized once and never moves.
     struct OutputChunk {
+        std::vector<char> bytes;
+        size_t used = 0;
         std::vector<std::string_view> written;
         std::vector<std::string_view> shown;
         std::int64_t leftOut = 0;
+
+        bool IsCopied(std::string_view piece) const {
+            return !bytes.empty() && std::less_equal<const char*>()(bytes.data(), piece.data()) &&
+                   std::less<const char*>()(piece.data(), bytes.data() + bytes.size());
+        }
     };
+    void CopyRecord(std::string_view record, OutputChunk& chunk) const;
+    void AddView(std::string_view record, OutputChunk& chunk) const;
+    static bool WriteChunk(SafeOutputFile& output, const OutputChunk& chunk);
     bool IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const;
     void GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const;
 

@@ -3,7 +3,8 @@
 // distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
 // sides of every threshold: 48/49 entries (the radix sort's insertion sort), 65,536 entries
 // (the second thread), 8 MB (the parted layout and write, and huge pages for the block), 16 MB
-// (the parted read) and records of 16 MB (the longest length an entry holds).
+// (the parted read), records of 16 MB (the longest length an entry holds), and records of 4 KB
+// and chunks of 4 MB (what the write copies).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "sortmerge/filesort.h"
 #include "support/referencesort.h"
 #include "support/tempdir.h"
+#include "textio/lineend.h"
 
 namespace ft {
 namespace {
@@ -158,6 +160,51 @@ TEST(SortLargeFileTest, RecordsPastTheStoredLengthKeepTheReferenceOrder) {
     ASSERT_EQ(sorter.SortFile(dir.File("in"), dir.File("out"), ""), kSortDone);
     EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected);
     EXPECT_EQ(sorter.m_nEqualCount, 1);
+}
+
+// The write copies records shorter than 4 KB into a chunk per thread, up to 4 MB a chunk, and
+// writes longer ones from the block: records just below and above that length, chunks that fill
+// up, duplicates left out, LF and CR LF line ends, one and two threads.
+TEST(SortWriteTest, CopiedAndLongRecordsAreWrittenInTheReferenceOrder) {
+    std::mt19937 random(11);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40000; ++i) {
+        const size_t length = i % 50 == 0 ? 4094 + random() % 4 : 100 + random() % 150;
+        std::string line(length, 'a');
+        for (size_t k = length - 12; k < length; ++k) line[k] = "ab"[random() % 2];
+        lines.push_back(line);
+        if (i % 7 == 0) lines.push_back(line);
+    }
+    std::shuffle(lines.begin(), lines.end(), random);
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        std::string text;
+        for (const std::string& line : lines) text.append(line).append(lineEnd);
+        const std::string sorted = test::ReferenceSortedText(TextModeText(text), "", kAscending);
+        for (bool skipEqual : {false, true}) {
+            std::string expected;
+            std::string_view previous;
+            for (size_t at = 0; at < sorted.size();) {
+                const size_t end = sorted.find('\n', at) + 1;
+                const std::string_view record(sorted.data() + at, end - at);
+                if (!skipEqual || record != previous) expected.append(record.substr(0, record.size() - 1)).append(lineEnd);
+                previous = record;
+                at = end;
+            }
+            test::TempDir dir;
+            test::WriteBytes(dir.File("in"), text);
+            for (int threads : {1, 2}) {
+                RecordingOperations rec;
+                SortOptions options;
+                options.m_bSkipEqualRecords = skipEqual;
+                FileSorter sorter(rec.ops, options);
+                sorter.SetThreads(threads);
+                ASSERT_EQ(sorter.SortFile(dir.File("in"), dir.File("out"), ""), kSortDone);
+                EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected)
+                    << "line end " << (lineEnd[0] == '\r' ? "CR LF" : "LF") << ", skip equal " << skipEqual
+                    << ", threads " << threads;
+            }
+        }
+    }
 }
 
 }  // namespace
