@@ -14,14 +14,16 @@ BENCH_DICT_NL=/usr/share/dict/nederlands             # Debian package wdutch
 BENCH_DATA=$PWD/bench/data
 BENCH_RESULTS=$PWD/bench/results
 BENCH_RUNS=${BENCH_RUNS:-5}
-FILETOOLS=${FILETOOLS:-$PWD/build/release/cli/filetools}  # another build to time: FILETOOLS=PATH
+# FILETOOLS=PATH times another build of filetools, and nothing is built.
+bench_own_build=${FILETOOLS:+no}
+FILETOOLS=${FILETOOLS:-$PWD/build/release/cli/filetools}
 mkdir -p "$BENCH_DATA" "$BENCH_RESULTS"
 BENCH_WORK=$(mktemp -d)
 trap 'rm -rf "$BENCH_WORK"' EXIT
 
 # Builds the release executable (ninja makes this a no-op when nothing changed).
 bench_build() {
-  scripts/build.sh release >/dev/null
+  [ "$bench_own_build" = no ] || scripts/build.sh release >/dev/null
 }
 
 # Prints the path of a file of about MEGABYTES of real lines (bench/make_corpus.sh), built once.
