@@ -8,32 +8,36 @@ namespace ft {
 
 namespace {
 
-// Up to this many bytes an insertion sort is quicker than counting: a word seldom has more.
-constexpr size_t kInsertionSortBytes = 24;
+// Up to this many bytes a line is sorted by its two halves of each byte (a least-significant-
+// digit radix sort in 16 buckets, twice): a few steps per byte, no table of 256 to clear or walk.
+// Longer lines are counted in 256 buckets, whose cost is then spread over many bytes.
+constexpr size_t kNibbleSortBytes = 256;
 
-void InsertionSort(unsigned char* bytes, size_t size) {
-    for (size_t i = 1; i < size; ++i) {
-        const unsigned char byte = bytes[i];
-        size_t j = i;
-        for (; j > 0 && bytes[j - 1] > byte; --j) bytes[j] = bytes[j - 1];
-        bytes[j] = byte;
+// Stable distribution of `from` into `to` by the nibble at `shift`.
+void DistributeByNibble(const unsigned char* from, unsigned char* to, size_t size, unsigned shift) {
+    unsigned starts[16] = {};
+    for (size_t i = 0; i < size; ++i) ++starts[(from[i] >> shift) & 15];
+    unsigned sum = 0;
+    for (unsigned& start : starts) {
+        const unsigned count = start;
+        start = sum;
+        sum += count;
     }
+    for (size_t i = 0; i < size; ++i) to[starts[(from[i] >> shift) & 15]++] = from[i];
 }
 
-// Counts every byte value and writes the values back in order; only the range between the
-// smallest and the largest value seen is walked.
+void NibbleSort(unsigned char* bytes, size_t size) {
+    unsigned char low[kNibbleSortBytes];
+    DistributeByNibble(bytes, low, size, 0);
+    DistributeByNibble(low, bytes, size, 4);
+}
+
+// Counts every byte value and writes the values back in order.
 void CountingSort(unsigned char* bytes, size_t size) {
     std::array<size_t, 256> counts{};
-    unsigned lowest = 255;
-    unsigned highest = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned byte = bytes[i];
-        ++counts[byte];
-        lowest = byte < lowest ? byte : lowest;
-        highest = byte > highest ? byte : highest;
-    }
+    for (size_t i = 0; i < size; ++i) ++counts[bytes[i]];
     unsigned char* out = bytes;
-    for (unsigned value = lowest; value <= highest; ++value) {
+    for (unsigned value = 0; value < 256; ++value) {
         std::memset(out, static_cast<int>(value), counts[value]);
         out += counts[value];
     }
@@ -43,8 +47,9 @@ void CountingSort(unsigned char* bytes, size_t size) {
 
 void SortLetters(char* bytes, size_t size) {
     auto* data = reinterpret_cast<unsigned char*>(bytes);
-    if (size <= kInsertionSortBytes) {
-        InsertionSort(data, size);
+    if (size < 2) return;
+    if (size <= kNibbleSortBytes) {
+        NibbleSort(data, size);
     } else {
         CountingSort(data, size);
     }

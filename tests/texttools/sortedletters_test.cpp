@@ -9,11 +9,11 @@
 namespace ft {
 namespace {
 
-// Short lines are sorted by insertion, longer ones by counting: lengths on both sides of the
-// cut, over all byte values and over a few, against the plain sort of unsigned bytes.
+// Lines up to 256 bytes are sorted by nibbles, longer ones by counting: lengths on both sides
+// of the cut, over all byte values and over a few, against the plain sort of unsigned bytes.
 TEST(SortLettersTest, MatchesAPlainSortOfUnsignedBytes) {
     std::mt19937 random(20261215);
-    for (size_t size = 0; size <= 80; ++size) {
+    for (size_t size = 0; size <= 300; ++size) {
         for (int alphabet : {1, 3, 26, 256}) {
             std::string line(size, '\0');
             for (char& byte : line) byte = static_cast<char>(255 - random() % alphabet);
