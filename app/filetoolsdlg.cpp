@@ -8,6 +8,7 @@
 #include "app/appicon.h"
 #include "app/controltemplate.h"
 #include "app/dialogunits.h"
+#include "app/searchinprogress.h"
 #include "app/textconvert.h"
 #include "app/textfit.h"
 #include "app/tooltips.h"
@@ -15,10 +16,13 @@
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
 #include "sortmerge/mergeoptions.h"
+#include "textio/specialfiles.h"
 #include "texttools/anagrams.h"
+#include "texttools/diacritics.h"
 #include "texttools/firstwordgroups.h"
 #include "texttools/lettersort.h"
 #include "texttools/preview.h"
+#include "texttools/split.h"
 
 namespace ft {
 
@@ -42,12 +46,13 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {IDC_SHOW_EQUAL, &CFileToolsDlg::OnShowEqual},
     {IDC_COPY_REPORT, &CFileToolsDlg::OnCopyReport},
     {IDC_SKIP_EQUAL_KEYS, &CFileToolsDlg::OnSkipEqualKeys},
-    // A command's row goes here with its handler: IDC_SPLIT OnSplit, IDC_CHAR_FREQUENCY OnCharFrequency,
-    // IDC_DIACRITICS OnDiacritics, IDC_FIRST_PART OnFirstPart, IDC_LETTER_SORT OnLetterSort,
-    // IDC_ANAGRAM OnAnagram, IDC_LETTER_COMBINATION OnLetterCombination.
+    {IDC_SPLIT, &CFileToolsDlg::OnSplit},
+    {IDC_CHAR_FREQUENCY, &CFileToolsDlg::OnCharFrequency},
+    {IDC_DIACRITICS, &CFileToolsDlg::OnDiacritics},
     {IDC_FIRST_PART, &CFileToolsDlg::OnFirstPart},
     {IDC_LETTER_SORT, &CFileToolsDlg::OnLetterSort},
     {IDC_ANAGRAM, &CFileToolsDlg::OnAnagram},
+    {IDC_LETTER_COMBINATION, &CFileToolsDlg::OnLetterCombination},
 };
 
 // Which handler runs when an edit field loses the focus.
@@ -62,6 +67,8 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_warningBox(services, this) {
+    // The window never waits for a pipe: names that are not regular files are refused as inputs.
+    SetSpecialFileUse(SpecialFileUse::kNeverWait);
     // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -155,7 +162,7 @@ bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         if (const FileField* field = FileFieldOf(watched)) return FileDragEvent(*field, event);
     }
-    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing) {
+    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing && !m_bSearching) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const Handler handler = KillFocusHandler(watched);
         if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) (this->*handler)();
@@ -205,11 +212,39 @@ void CFileToolsDlg::OnMerge() {
     UpdateData(false);
 }
 
+// Lists the combinations of the input file's lines as they are found. While it searches no other
+// command can start, Escape stops the search (the found combinations stay listed) and the window
+// keeps answering.
+void CFileToolsDlg::OnLetterCombination() {
+    if (m_bSearching) return;
+    const QScopedValueRollback searching(m_bSearching, true);
+    SearchInProgress search(this, Controls());
+    ShowResult(m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
+}
+
 // The warning box first, as the command ended with it; then the status for the next exchange
 // to show.
 void CFileToolsDlg::ShowResult(const CommandResult& result) {
     if (result.warning) m_warningBox.Show(result.warning->text, result.warning->caption);
     if (result.status) m_strStatus = DisplayText(*result.status);
+}
+
+// Saves the fields once there is an input name (a failed check of the split length keeps the
+// length that was saved before), then splits.
+void CFileToolsDlg::OnSplit() {
+    if (m_strInputFile.isEmpty()) return;
+    UpdateData(true);
+    LengthSplitter splitter(CommandOperations());
+    ShowResult(splitter.RunSplit(FileNameBytes(m_strInputFile), m_nSplitMaxLength));
+}
+
+// Counts the file named when the input field was last left; the table stays for the letter
+// combination.
+void CFileToolsDlg::OnCharFrequency() { ShowResult(m_charFrequency.RunCharFrequency(FileNameBytes(m_strInputFile))); }
+
+void CFileToolsDlg::OnDiacritics() {
+    DiacriticsFolder folder(CommandOperations());
+    ShowResult(folder.RunDiacritics(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile)));
 }
 
 // The word-list tools read the input file as the member stands, without an exchange, and list

@@ -15,8 +15,10 @@
 #include "app/qtprogressbar.h"
 #include "app/qtreportbox.h"
 #include "framework/commandresult.h"
+#include "cover/lettercombination.h"
 #include "framework/operations.h"
 #include "sortmerge/sortoptions.h"
+#include "texttools/charfrequency.h"
 
 namespace ft {
 
@@ -55,6 +57,11 @@ public:
     QtReportBox m_listReport;
     QtProgressBar m_progress;
 
+    // The character table (m_charTable) and the candidate lines (m_arrCandidates) of the
+    // letter combination, kept from one command to the next.
+    CharFrequency m_charFrequency{CommandOperations()};
+    LetterCombination m_letterCombination{CommandOperations(), m_charFrequency};
+
 protected:
     void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,9 +82,13 @@ protected:
     void OnSkipEqualRecords();
     void OnShowEqual();
     void OnSkipEqualKeys();
+    void OnSplit();
+    void OnCharFrequency();
+    void OnDiacritics();
     void OnFirstPart();
     void OnLetterSort();
     void OnAnagram();
+    void OnLetterCombination();
 
     void OnKillFocusInputFile();
     void OnKillFocusOutputFile();
@@ -140,6 +151,7 @@ private:
     bool m_bInitialised = false;
     bool m_bInExchange = false;  // focus-lost notifications are ignored while an exchange runs
     bool m_bClosing = false;     // and once the dialog is being closed
+    bool m_bSearching = false;   // and while the letter combination searches
 };
 
 }  // namespace ft

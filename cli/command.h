@@ -16,9 +16,12 @@ using CommandFactory = CommandRunner (*)(CLI::App& app);
 CommandRunner AddSortCommand(CLI::App& app);
 CommandRunner AddMergeCommand(CLI::App& app);
 CommandRunner AddPreviewCommand(CLI::App& app);
+CommandRunner AddSplitCommand(CLI::App& app);
 CommandRunner AddFreqCommand(CLI::App& app);
+CommandRunner AddFoldCommand(CLI::App& app);
 CommandRunner AddFirstWordCommand(CLI::App& app);
 CommandRunner AddLetterSortCommand(CLI::App& app);
 CommandRunner AddAnagramCommand(CLI::App& app);
+CommandRunner AddCombineCommand(CLI::App& app);
 
 }  // namespace ft

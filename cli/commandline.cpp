@@ -22,10 +22,13 @@ constexpr CommandFactory kCommands[] = {
     AddSortCommand,
     AddMergeCommand,
     AddPreviewCommand,
+    AddSplitCommand,
     AddFreqCommand,
+    AddFoldCommand,
     AddFirstWordCommand,
     AddLetterSortCommand,
     AddAnagramCommand,
+    AddCombineCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {

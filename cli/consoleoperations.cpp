@@ -1,23 +1,76 @@
 #include "cli/consoleoperations.h"
 
+#include <stdio_ext.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "cli/commandline.h"
+#include "framework/format.h"
 
 namespace ft {
 
-// Only the first lines since the last reset are kept for GetText: a report of a million lines
-// is printed as it comes, so keep what a command may read back, and no more than that.
+namespace {
+
+// The reason (errno) of the first failed write to standard output and to standard error.
+int g_outError = 0;
+int g_errError = 0;
+
+int* ErrorOf(std::FILE* stream) {
+    if (stream == stdout) return &g_outError;
+    if (stream == stderr) return &g_errError;
+    return nullptr;
+}
+
+void KeepFailure(int& error) {
+    if (error == 0) error = errno != 0 ? errno : EIO;
+}
+
+// Lines kept for GetText since the last reset: a command may read back its own report, which is
+// never long where it does (a preview, a handful of counts), while a report of a million lines
+// is printed as it comes and must not be held in memory as well.
+constexpr size_t kReportLinesKept = 4096;
+
+}  // namespace
+
+void WriteToConsole(std::FILE* stream, std::string_view bytes) {
+    int* error = ErrorOf(stream);
+    if (error != nullptr && *error != 0) return;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && error != nullptr) KeepFailure(*error);
+}
+
+int CloseStandardStreams(int status) {
+    // A standard output that was closed before the program started and never written is no
+    // failure (fclose then says EBADF); anything else that fails here is.
+    // A write that failed outside WriteToConsole (the option parser's help) shows in the
+    // stream's error flag; its reason is the one that the close sees, or else EIO.
+    const bool failedBefore = std::ferror(stdout) != 0;
+    const bool pending = __fpending(stdout) > 0;
+    errno = 0;
+    if (std::fclose(stdout) != 0 && (pending || failedBefore || errno != EBADF)) KeepFailure(g_outError);
+    errno = 0;
+    if (failedBefore) KeepFailure(g_outError);
+    errno = 0;
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) KeepFailure(g_errError);
+    const int error = g_outError != 0 ? g_outError : g_errError;
+    if (error == 0) return status;
+    if (g_errError == 0) {
+        const std::string message = Format("filetools: schrijffout: %s\n", std::strerror(error));
+        std::fwrite(message.data(), 1, message.size(), stderr);
+    }
+    return status == kExitOk ? kExitFailed : status;
+}
+
 void ConsoleReportBox::Keep(std::string_view text) {
-    if (m_lines.size() < 4096) m_lines.emplace_back(text);
+    if (m_lines.size() < kReportLinesKept) m_lines.emplace_back(text);
 }
 
 void ConsoleReportBox::AddString(std::string_view text) {
     Keep(text);
-    std::fwrite(text.data(), 1, text.size(), m_out);
-    std::fputc('\n', m_out);
+    WriteToConsole(m_out, text);
+    WriteToConsole(m_out, "\n");
 }
 
 // The batch is laid out as printed and written at once: one call into the stream per batch
@@ -28,7 +81,7 @@ void ConsoleReportBox::AddStrings(std::span<const std::string_view> texts) {
         Keep(text);
         m_batch.append(text).push_back('\n');
     }
-    std::fwrite(m_batch.data(), 1, m_batch.size(), m_out);
+    WriteToConsole(m_out, m_batch);
 }
 
 ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}
@@ -36,7 +89,7 @@ ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(:
 ConsoleProgressBar::~ConsoleProgressBar() { Finish(); }
 
 void ConsoleProgressBar::Finish() {
-    if (m_enabled && m_shown >= 0) std::fputs("\r\033[K", m_err);
+    if (m_enabled && m_shown >= 0) WriteToConsole(m_err, "\r\033[K");
     m_shown = -1;
 }
 
@@ -45,31 +98,31 @@ void ConsoleProgressBar::SetPos(int pos) {
     m_shown = pos;
     constexpr int kWidth = 40;
     const int filled = pos * kWidth / 100;
-    std::fprintf(m_err, "\r[%.*s%*s] %3d%%", filled, "########################################",
-                 kWidth - filled, "", pos);
+    WriteToConsole(m_err, Format("\r[%.*s%*s] %3d%%", filled, "########################################",
+                                 kWidth - filled, "", pos));
     std::fflush(m_err);
 }
 
 void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
     ++m_count;
-    std::fwrite(caption.data(), 1, caption.size(), m_err);
-    std::fputs(": ", m_err);
-    std::fwrite(text.data(), 1, text.size(), m_err);
-    if (text.empty() || text.back() != '\n') std::fputc('\n', m_err);
-    std::fflush(m_err);
+    WriteToConsole(m_err, caption);
+    WriteToConsole(m_err, ": ");
+    WriteToConsole(m_err, text);
+    if (text.empty() || text.back() != '\n') WriteToConsole(m_err, "\n");
 }
 
 int ConsoleOperations::Finish(const CommandResult& result) {
-    std::fflush(stdout);
+    // The report comes before the texts on standard error, also where both go to one file.
+    if (std::fflush(stdout) != 0) KeepFailure(g_outError);
     progress.Finish();
     if (result.warning) ConsoleWarningBox(stderr).Show(result.warning->text, result.warning->caption);
     if (result.status) {
-        std::fwrite(result.status->data(), 1, result.status->size(), stderr);
-        std::fputc('\n', stderr);
+        WriteToConsole(stderr, *result.status);
+        WriteToConsole(stderr, "\n");
     }
     if (result.fileProblem) {
-        std::fprintf(stderr, "filetools: %s: %s\n", result.fileProblem->name.c_str(),
-                     std::strerror(result.fileProblem->error));
+        WriteToConsole(stderr, Format("filetools: %s: %s\n", result.fileProblem->name.c_str(),
+                                      std::strerror(result.fileProblem->error)));
     }
     return result.Failed() ? kExitFailed : kExitOk;
 }

@@ -55,6 +55,16 @@ private:
     int m_count = 0;
 };
 
+// Writes `bytes` to standard output or standard error. The first failed write to each is kept
+// with its reason; nothing more is written to that stream, and CloseStandardStreams ends the
+// program as failed.
+void WriteToConsole(std::FILE* stream, std::string_view bytes);
+
+// The end of the program: standard output is flushed and closed, standard error flushed. When a
+// write to either failed on the way, "filetools: schrijffout: REASON" goes to standard error
+// (while it still takes it) and an exit status of kExitOk becomes kExitFailed.
+int CloseStandardStreams(int status);
+
 // The framework operations of a command on the command line, and the end of every command.
 struct ConsoleOperations {
     ConsoleReportBox report;

@@ -1,12 +1,12 @@
 // `filetools preview`: the first lines of a file, as the dialog shows them when a file-name
 // field is left.
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "framework/format.h"
 #include "texttools/preview.h"
 
 namespace ft {
@@ -16,10 +16,9 @@ namespace {
 int RunPreview(const std::string& input) {
     ConsoleReportBox report;
     if (!ShowFilePreview(input, report)) {
-        std::fprintf(stderr, "Bestand %s is niet te lezen\n", input.c_str());
+        WriteToConsole(stderr, Format("Bestand %s is niet te lezen\n", input.c_str()));
         return kExitFailed;
     }
-    std::fflush(stdout);
     return kExitOk;
 }
 

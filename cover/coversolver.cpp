@@ -46,6 +46,7 @@ void CCoverSolver::SetCoveredMask(std::string_view mask) {
 }
 
 void CCoverSolver::AddRow(std::string_view row) {
+    const auto first = static_cast<std::uint32_t>(m_cells.size());
     for (size_t w = 0; w < m_nWordsPerRow; ++w) {
         std::uint32_t word = 0;
         for (size_t j = 0; j < kBitsPerWord; ++j) {
@@ -53,18 +54,20 @@ void CCoverSolver::AddRow(std::string_view row) {
             if (column >= m_nColumns || column >= row.size()) break;
             if (row[column] != '0') {
                 word |= std::uint32_t{1} << j;
-                m_cellColumn.push_back(static_cast<std::uint32_t>(column));
+                m_cells.push_back(Cell{static_cast<std::uint32_t>(column), 0, first, 0});
             }
         }
         m_arrRowBits.push_back(word);
     }
     // Cells, rows and slots are numbered in 32 bits: a problem that large would not fit in memory.
     if (m_nRows >= std::numeric_limits<std::uint32_t>::max() ||
-        m_cellColumn.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        m_cells.size() >= std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("exact-cover problem too large");
     }
-    m_cellRow.resize(m_cellColumn.size(), static_cast<std::uint32_t>(m_nRows));
-    m_rowFirstCell.push_back(static_cast<std::uint32_t>(m_cellColumn.size()));
+    const auto end = static_cast<std::uint32_t>(m_cells.size());
+    for (std::uint32_t cell = first; cell < end; ++cell) m_cells[cell].rowEnd = end;
+    m_cellRow.resize(end, static_cast<std::uint32_t>(m_nRows));
+    m_rowFirstCell.push_back(end);
     ++m_nRows;
 }
 
@@ -84,32 +87,34 @@ bool CCoverSolver::CanAddRow(std::uint32_t row) const {
 // Per column its rows in increasing order; then the slots of the fitting-row bookkeeping, where
 // each column starts with the rows that fit the initial mask, in that same order.
 void CCoverSolver::BuildColumnRows() {
+    const auto cells = static_cast<std::uint32_t>(m_cells.size());
     m_pColumnRows.assign(m_nColumns, {});
-    for (std::uint32_t cell = 0; cell < m_cellColumn.size(); ++cell) {
-        m_pColumnRows[m_cellColumn[cell]].push_back(m_cellRow[cell]);
-    }
+    for (std::uint32_t cell = 0; cell < cells; ++cell) m_pColumnRows[m_cells[cell].column].push_back(m_cellRow[cell]);
 
-    m_columnFirstSlot.assign(m_nColumns + 1, 0);
-    for (size_t c = 0; c < m_nColumns; ++c) {
-        m_columnFirstSlot[c + 1] = m_columnFirstSlot[c] + static_cast<std::uint32_t>(m_pColumnRows[c].size());
-    }
-    m_columnSlots.assign(m_cellColumn.size(), 0);
-    m_cellSlot.assign(m_cellColumn.size(), 0);
-    m_columnFitting.assign(m_nColumns, 0);
     std::vector<bool> fits(m_nRows);
     for (std::uint32_t row = 0; row < m_nRows; ++row) fits[row] = CanAddRow(row);
-    for (std::uint32_t cell = 0; cell < m_cellColumn.size(); ++cell) {
-        if (fits[m_cellRow[cell]]) ++m_columnFitting[m_cellColumn[cell]];
+    m_columnSlotsOf.assign(m_nColumns, ColumnSlots{0, 0});
+    std::uint32_t slot = 0;
+    for (size_t c = 0; c < m_nColumns; ++c) {
+        m_columnSlotsOf[c].firstSlot = slot;
+        slot += static_cast<std::uint32_t>(m_pColumnRows[c].size());
     }
-    // Lay the slots out: fitting cells first, then the others, each in cell (so row) order.
-    std::vector<std::uint32_t> nextFitting(m_columnFirstSlot.begin(), m_columnFirstSlot.end() - 1);
+    for (std::uint32_t cell = 0; cell < cells; ++cell) {
+        if (fits[m_cellRow[cell]]) ++m_columnSlotsOf[m_cells[cell].column].fitting;
+    }
+    // Fitting cells first, then the others, each in cell (so row) order.
+    std::vector<std::uint32_t> nextFitting(m_nColumns);
     std::vector<std::uint32_t> nextOther(m_nColumns);
-    for (size_t c = 0; c < m_nColumns; ++c) nextOther[c] = m_columnFirstSlot[c] + m_columnFitting[c];
-    for (std::uint32_t cell = 0; cell < m_cellColumn.size(); ++cell) {
-        const std::uint32_t column = m_cellColumn[cell];
-        const std::uint32_t slot = fits[m_cellRow[cell]] ? nextFitting[column]++ : nextOther[column]++;
-        m_columnSlots[slot] = cell;
-        m_cellSlot[cell] = slot;
+    for (size_t c = 0; c < m_nColumns; ++c) {
+        nextFitting[c] = m_columnSlotsOf[c].firstSlot;
+        nextOther[c] = m_columnSlotsOf[c].firstSlot + m_columnSlotsOf[c].fitting;
+    }
+    m_columnSlots.assign(cells, 0);
+    for (std::uint32_t cell = 0; cell < cells; ++cell) {
+        const std::uint32_t column = m_cells[cell].column;
+        const std::uint32_t at = fits[m_cellRow[cell]] ? nextFitting[column]++ : nextOther[column]++;
+        m_columnSlots[at] = cell;
+        m_cells[cell].slot = at;
     }
 }
 
@@ -123,7 +128,14 @@ void CCoverSolver::Solve() {
     m_arrChosen.clear();
     m_arrChosen.reserve(m_nColumns);
     m_branchRows.clear();
-    Search(0);
+    bool bits = m_bookkeeping == Bookkeeping::kBitSets;
+    if (m_bookkeeping == Bookkeeping::kChosenBySize) bits = m_nRows <= kBitSetMaxRows && m_nColumns <= kBitSetMaxColumns;
+    if (bits) {
+        BuildBitSets();
+        SearchBits(0);
+    } else {
+        SearchSlots(0);
+    }
 }
 
 bool CCoverSolver::MustStop() const {
@@ -131,14 +143,19 @@ bool CCoverSolver::MustStop() const {
     return g_bStopSearch.load(std::memory_order_relaxed) != 0;
 }
 
-void CCoverSolver::Search(size_t depth) {
-    if (MustStop()) return;
-    // The first step pumps, then every kStepsPerPump-th. The step in which the pump asks for a
-    // stop still makes its choice and records a solution it has reached.
+// The start of every search step: false when the search is to stop. The first step pumps, then
+// every kStepsPerPump-th; the step in which the pump asks for a stop still makes its choice and
+// records a solution it has reached.
+bool CCoverSolver::BeginStep() {
+    if (MustStop()) return false;
     if (m_pump && m_nSteps % kStepsPerPump == 0) m_pump();
     ++m_nSteps;
+    return true;
+}
 
-    const std::int64_t column = ChooseColumn();
+void CCoverSolver::SearchSlots(size_t depth) {
+    if (!BeginStep()) return;
+    const std::int64_t column = ChooseColumn([this](size_t c) { return m_columnSlotsOf[c].fitting; });
     if (column == kDeadEnd) return;
     if (column == kAllCovered) {
         RecordSolution(depth);
@@ -148,9 +165,11 @@ void CCoverSolver::Search(size_t depth) {
     // The fitting rows of the column, tried in increasing order. Covering and uncovering a row
     // leaves the same rows fitting, but not in the same slots, so they are taken first.
     const size_t begin = m_branchRows.size();
-    const std::uint32_t first = m_columnFirstSlot[column];
-    const std::uint32_t count = m_columnFitting[column];
-    for (std::uint32_t s = first; s < first + count; ++s) m_branchRows.push_back(m_cellRow[m_columnSlots[s]]);
+    const ColumnSlots slots = m_columnSlotsOf[static_cast<size_t>(column)];
+    const std::uint32_t count = slots.fitting;
+    for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + count; ++s) {
+        m_branchRows.push_back(m_cellRow[m_columnSlots[s]]);
+    }
     std::sort(m_branchRows.begin() + static_cast<std::ptrdiff_t>(begin), m_branchRows.end());
 
     // After a stop every deeper step would return at once without recording anything.
@@ -158,14 +177,87 @@ void CCoverSolver::Search(size_t depth) {
         const std::uint32_t row = m_branchRows[i];
         CoverRow(row);
         m_arrChosen.push_back(row);
-        Search(depth + 1);
+        SearchSlots(depth + 1);
         m_arrChosen.pop_back();
         UncoverRow(row);
     }
     m_branchRows.resize(begin);
 }
 
-std::int64_t CCoverSolver::ChooseColumn() const {
+// Per column the bits of its rows, and for depth 0 the rows that fit the initial mask and the
+// count of them in each column. A step never goes deeper than there are columns.
+void CCoverSolver::BuildBitSets() {
+    m_nRowWords = (m_nRows + kRowsPerBitWord - 1) / kRowsPerBitWord;
+    m_columnRowBits.assign(m_nColumns * m_nRowWords, 0);
+    for (size_t c = 0; c < m_nColumns; ++c) {
+        for (const std::uint32_t row : m_pColumnRows[c]) {
+            m_columnRowBits[c * m_nRowWords + row / kRowsPerBitWord] |= std::uint64_t{1} << (row % kRowsPerBitWord);
+        }
+    }
+    m_fittingBits.assign((m_nColumns + 1) * m_nRowWords, 0);
+    m_fittingCounts.assign((m_nColumns + 1) * m_nColumns, 0);
+    for (std::uint32_t row = 0; row < m_nRows; ++row) {
+        if (!CanAddRow(row)) continue;
+        m_fittingBits[row / kRowsPerBitWord] |= std::uint64_t{1} << (row % kRowsPerBitWord);
+        for (std::uint32_t cell = m_rowFirstCell[row]; cell < m_rowFirstCell[row + 1]; ++cell) {
+            ++m_fittingCounts[m_cells[cell].column];
+        }
+    }
+}
+
+// A step on the bit sets: a child's fitting rows are its parent's less every row that shares a
+// column with the chosen row, and its counts are its parent's less those rows' columns. The
+// parent's state is untouched, so nothing needs undoing but the covered set.
+void CCoverSolver::SearchBits(size_t depth) {
+    if (!BeginStep()) return;
+    const std::uint32_t* counts = &m_fittingCounts[depth * m_nColumns];
+    const std::int64_t column = ChooseColumn([counts](size_t c) { return counts[c]; });
+    if (column == kDeadEnd) return;
+    if (column == kAllCovered) {
+        RecordSolution(depth);
+        return;
+    }
+
+    const size_t words = m_nRowWords;
+    const std::uint64_t* fitting = &m_fittingBits[depth * words];
+    std::uint64_t* childFitting = &m_fittingBits[(depth + 1) * words];
+    std::uint32_t* childCounts = &m_fittingCounts[(depth + 1) * m_nColumns];
+    const std::uint64_t* columnBits = &m_columnRowBits[static_cast<size_t>(column) * words];
+    const Cell* const cells = m_cells.data();
+    for (size_t w = 0; w < words; ++w) {
+        // The column's fitting rows in increasing order; after a stop every deeper step would
+        // return at once without recording anything.
+        for (std::uint64_t branch = columnBits[w] & fitting[w]; branch != 0 && !MustStop(); branch &= branch - 1) {
+            const auto row = static_cast<std::uint32_t>(w * kRowsPerBitWord + static_cast<size_t>(std::countr_zero(branch)));
+            std::copy(counts, counts + m_nColumns, childCounts);
+            const std::uint32_t rowFirst = m_rowFirstCell[row];
+            const std::uint32_t rowEnd = m_rowFirstCell[row + 1];
+            for (size_t v = 0; v < words; ++v) {
+                std::uint64_t clashing = 0;
+                for (std::uint32_t cell = rowFirst; cell < rowEnd; ++cell) {
+                    clashing |= m_columnRowBits[size_t{cells[cell].column} * words + v];
+                }
+                std::uint64_t taken = fitting[v] & clashing;
+                childFitting[v] = fitting[v] & ~clashing;
+                for (; taken != 0; taken &= taken - 1) {
+                    const size_t other = v * kRowsPerBitWord + static_cast<size_t>(std::countr_zero(taken));
+                    for (std::uint32_t c = m_rowFirstCell[other]; c < m_rowFirstCell[other + 1]; ++c) {
+                        --childCounts[cells[c].column];
+                    }
+                }
+            }
+            const std::uint32_t* bits = &m_arrRowBits[size_t{row} * m_nWordsPerRow];
+            for (size_t i = 0; i < m_nWordsPerRow; ++i) m_pCovered[i] += bits[i];
+            m_arrChosen.push_back(row);
+            SearchBits(depth + 1);
+            m_arrChosen.pop_back();
+            for (size_t i = 0; i < m_nWordsPerRow; ++i) m_pCovered[i] -= bits[i];
+        }
+    }
+}
+
+template <typename FittingRows>
+std::int64_t CCoverSolver::ChooseColumn(const FittingRows& fittingRows) const {
     std::int64_t best = kAllCovered;
     std::uint32_t fewest = std::numeric_limits<std::uint32_t>::max();
     for (size_t w = 0; w < m_nWordsPerRow; ++w) {
@@ -175,7 +267,7 @@ std::int64_t CCoverSolver::ChooseColumn() const {
         while (open != 0) {
             const size_t column = w * kBitsPerWord + static_cast<size_t>(std::countr_zero(open));
             open &= open - 1;
-            const std::uint32_t fitting = m_columnFitting[column];
+            const std::uint32_t fitting = fittingRows(column);
             if (fitting < fewest) {
                 if (fitting == 0) return kDeadEnd;
                 fewest = fitting;
@@ -193,37 +285,41 @@ void CCoverSolver::CoverRow(std::uint32_t row) {
     const std::uint32_t* bits = &m_arrRowBits[size_t{row} * m_nWordsPerRow];
     for (size_t w = 0; w < m_nWordsPerRow; ++w) m_pCovered[w] += bits[w];
 
+    Cell* const cells = m_cells.data();
+    std::uint32_t* const slots = m_columnSlots.data();
     for (std::uint32_t cell = m_rowFirstCell[row]; cell < m_rowFirstCell[row + 1]; ++cell) {
-        const std::uint32_t column = m_cellColumn[cell];
-        const std::uint32_t first = m_columnFirstSlot[column];
-        const std::uint32_t end = first + m_columnFitting[column];
-        for (std::uint32_t s = first; s < end; ++s) {
-            const std::uint32_t other = m_cellRow[m_columnSlots[s]];
-            for (std::uint32_t c = m_rowFirstCell[other]; c < m_rowFirstCell[other + 1]; ++c) {
-                const std::uint32_t otherColumn = m_cellColumn[c];
-                if (otherColumn == column) continue;
-                const std::uint32_t last = m_columnFirstSlot[otherColumn] + --m_columnFitting[otherColumn];
-                const std::uint32_t slot = m_cellSlot[c];
-                const std::uint32_t moved = m_columnSlots[last];
-                m_columnSlots[slot] = moved;
-                m_cellSlot[moved] = slot;
-                m_columnSlots[last] = c;
-                m_cellSlot[c] = last;
+        const std::uint32_t column = cells[cell].column;
+        const ColumnSlots covered = m_columnSlotsOf[column];
+        for (std::uint32_t s = covered.firstSlot; s < covered.firstSlot + covered.fitting; ++s) {
+            const Cell& other = cells[slots[s]];
+            for (std::uint32_t c = other.rowFirst; c < other.rowEnd; ++c) {
+                Cell& taken = cells[c];
+                if (taken.column == column) continue;
+                ColumnSlots& shrinking = m_columnSlotsOf[taken.column];
+                const std::uint32_t last = shrinking.firstSlot + --shrinking.fitting;
+                const std::uint32_t moved = slots[last];
+                slots[taken.slot] = moved;
+                cells[moved].slot = taken.slot;
+                slots[last] = c;
+                taken.slot = last;
             }
         }
     }
 }
 
-// Undoes CoverRow in exactly the reverse order, so each row taken out stands right behind the
-// fitting part of each of its columns again and growing the part by one brings it back.
+// Undoes CoverRow. The rows taken out stand right behind the fitting parts of their columns, so
+// growing each part again brings them back. The row's columns go in reverse order, so that each
+// covered column's fitting part is the one CoverRow walked when its rows are walked again.
 void CCoverSolver::UncoverRow(std::uint32_t row) {
+    const Cell* const cells = m_cells.data();
+    const std::uint32_t* const slots = m_columnSlots.data();
     for (std::uint32_t cell = m_rowFirstCell[row + 1]; cell-- > m_rowFirstCell[row];) {
-        const std::uint32_t column = m_cellColumn[cell];
-        const std::uint32_t first = m_columnFirstSlot[column];
-        for (std::uint32_t s = first + m_columnFitting[column]; s-- > first;) {
-            const std::uint32_t other = m_cellRow[m_columnSlots[s]];
-            for (std::uint32_t c = m_rowFirstCell[other + 1]; c-- > m_rowFirstCell[other];) {
-                if (m_cellColumn[c] != column) ++m_columnFitting[m_cellColumn[c]];
+        const std::uint32_t column = cells[cell].column;
+        const ColumnSlots covered = m_columnSlotsOf[column];
+        for (std::uint32_t s = covered.firstSlot; s < covered.firstSlot + covered.fitting; ++s) {
+            const Cell& other = cells[slots[s]];
+            for (std::uint32_t c = other.rowFirst; c < other.rowEnd; ++c) {
+                if (cells[c].column != column) ++m_columnSlotsOf[cells[c].column].fitting;
             }
         }
     }
@@ -266,12 +362,15 @@ bool CCoverSolver::IsAtRest() const {
             if (CanAddRow(row)) fitting.push_back(row);
         }
         std::vector<std::uint32_t> held;
-        const std::uint32_t first = m_columnFirstSlot[c];
-        for (std::uint32_t s = first; s < first + m_columnFitting[c]; ++s) held.push_back(m_cellRow[m_columnSlots[s]]);
+        const ColumnSlots slots = m_columnSlotsOf[c];
+        for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + slots.fitting; ++s) {
+            held.push_back(m_cellRow[m_columnSlots[s]]);
+        }
         std::sort(held.begin(), held.end());
         if (held != fitting) return false;
-        for (std::uint32_t s = first; s < m_columnFirstSlot[c + 1]; ++s) {
-            if (m_cellSlot[m_columnSlots[s]] != s || m_cellColumn[m_columnSlots[s]] != c) return false;
+        for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + m_pColumnRows[c].size(); ++s) {
+            const Cell& cell = m_cells[m_columnSlots[s]];
+            if (cell.slot != s || cell.column != c) return false;
         }
     }
     return m_arrChosen.empty() && m_branchRows.empty();

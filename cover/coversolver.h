@@ -70,6 +70,14 @@ public:
     // m_arrSolutions: the records laid end to end, in the order found.
     const std::vector<std::uint64_t>& GetRecords() const { return m_arrSolutions; }
 
+    // How the counts of fitting rows are kept. Small problems keep the fitting rows as one bit
+    // set per step and the counts as one array per step; large ones keep per column its
+    // fitting rows in the front part of an array. Both give the same solutions in the same order.
+    enum class Bookkeeping { kChosenBySize, kBitSets, kColumnSlots };
+    static constexpr std::uint64_t kBitSetMaxRows = 8192;
+    static constexpr size_t kBitSetMaxColumns = 512;
+    void SetBookkeeping(Bookkeeping bookkeeping) { m_bookkeeping = bookkeeping; }
+
     // Search steps taken by Solve.
     std::uint64_t GetStepCount() const { return m_nSteps; }
 
@@ -88,10 +96,14 @@ public:
 private:
     void SetCoveredMask(std::string_view mask);
     void BuildColumnRows();
-    void Search(size_t depth);
+    bool BeginStep();
+    void SearchSlots(size_t depth);
+    void BuildBitSets();
+    void SearchBits(size_t depth);
     // The open column with the fewest fitting rows (lowest on ties), kDeadEnd when an open
     // column has none, or kAllCovered.
-    std::int64_t ChooseColumn() const;
+    template <typename FittingRows>
+    std::int64_t ChooseColumn(const FittingRows& fitting) const;
     bool CanAddRow(std::uint32_t row) const;
     void CoverRow(std::uint32_t row);
     void UncoverRow(std::uint32_t row);
@@ -109,16 +121,34 @@ private:
     std::vector<std::uint32_t> m_pCovered;    // the columns covered so far, as a row's bits
     std::vector<std::vector<std::uint32_t>> m_pColumnRows;  // per column its rows, increasing
 
-    // The cells: one per (row, column) pair that is set, row after row, columns increasing.
-    std::vector<std::uint32_t> m_rowFirstCell;   // row r's cells: [m_rowFirstCell[r], m_rowFirstCell[r+1])
-    std::vector<std::uint32_t> m_cellColumn;
+    // The cells: one per (row, column) pair that is set, row after row, columns increasing. A
+    // cell knows its row's cells, so that a row reached through one column is walked at once.
+    struct Cell {
+        std::uint32_t column;
+        std::uint32_t slot;      // where the cell stands in its column's slots
+        std::uint32_t rowFirst;  // its row's cells: [rowFirst, rowEnd)
+        std::uint32_t rowEnd;
+    };
+    // Per column its cells in m_columnSlots from firstSlot on; the first `fitting` of them
+    // belong to rows that still fit.
+    struct ColumnSlots {
+        std::uint32_t firstSlot;
+        std::uint32_t fitting;
+    };
+    std::vector<Cell> m_cells;
     std::vector<std::uint32_t> m_cellRow;
-    std::vector<std::uint32_t> m_cellSlot;       // where the cell stands in its column's slots
-    // Per column its cells in m_columnSlots from m_columnFirstSlot[c]; the first
-    // m_columnFitting[c] of them belong to rows that still fit.
-    std::vector<std::uint32_t> m_columnFirstSlot;
-    std::vector<std::uint32_t> m_columnFitting;
+    std::vector<std::uint32_t> m_rowFirstCell;   // row r's cells: [m_rowFirstCell[r], m_rowFirstCell[r+1])
+    std::vector<ColumnSlots> m_columnSlotsOf;
     std::vector<std::uint32_t> m_columnSlots;
+
+    // The bit-set bookkeeping: per column the bits of its rows; per search depth the bits of the
+    // rows that fit and the count of fitting rows of each column.
+    static constexpr size_t kRowsPerBitWord = 64;
+    size_t m_nRowWords = 0;
+    std::vector<std::uint64_t> m_columnRowBits;  // column c: [c * m_nRowWords, (c + 1) * m_nRowWords)
+    std::vector<std::uint64_t> m_fittingBits;    // depth d: [d * m_nRowWords, ...)
+    std::vector<std::uint32_t> m_fittingCounts;  // depth d: [d * m_nColumns, ...)
+    Bookkeeping m_bookkeeping = Bookkeeping::kChosenBySize;
 
     std::vector<std::uint32_t> m_arrChosen;      // rows of the partial solution, as chosen
     std::vector<std::uint32_t> m_branchRows;     // per open step, the rows it still has to try

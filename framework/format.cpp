@@ -23,15 +23,15 @@ std::string Format(const char* format, ...) {
 
 static bool IsTrimmedByte(unsigned char c) { return (c >= 9 && c <= 13) || c == 32; }
 
-void TrimRight(std::string& text) {
+void TrimTrailingWhiteSpace(std::string& text) {
     size_t end = text.size();
     while (end > 0 && IsTrimmedByte(static_cast<unsigned char>(text[end - 1]))) --end;
     text.resize(end);
 }
 
-std::string TrimmedRight(std::string_view text) {
+std::string WithoutTrailingWhiteSpace(std::string_view text) {
     std::string copy(text);
-    TrimRight(copy);
+    TrimTrailingWhiteSpace(copy);
     return copy;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the sanitizers, and runs every test.
+# Installs what is missing, builds with the sanitizers, runs every test, then runs each fuzz
+# target for FILETOOLS_FUZZ_SECONDS (default 30; 0 skips the fuzzing).
 set -euo pipefail
-here="$(dirname "$0")"
+here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 "$here/build.sh" debug
 cd "$here/../build/debug"
@@ -9,3 +10,6 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 export ASAN_OPTIONS=detect_leaks=1
 ctest --output-on-failure -j "$(nproc)"
+
+seconds=${FILETOOLS_FUZZ_SECONDS:-30}
+[ "$seconds" -eq 0 ] || "$here/fuzz.sh" "$seconds"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,15 +20,14 @@ constexpr size_t kSpare = 1;
 // Blocks from this size on are laid out and written by all threads.
 constexpr size_t kPartedSize = 8 << 20;
 
-// A line from `line` to `newline` ends in CR LF, unless the newline is the one added to a
-// last line that had none.
-bool IsCrLf(const char* line, const char* newline, const char* appended) {
-    return newline > line && newline[-1] == '\r' && newline != appended;
-}
+// Records gathered for writing per thread at a time.
+constexpr std::int64_t kChunkRecords = 1 << 16;
 }  // namespace
 
 FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
-    : m_ops(ops), m_options(options), m_threads(std::clamp<int>(std::thread::hardware_concurrency(), 1, 2)) {
+    : m_ops(ops),
+      m_options(options),
+      m_threads(std::clamp<int>(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads)) {
     m_keys.m_nSortOrder = options.m_nSortOrder;
 }
 
@@ -46,8 +46,24 @@ CommandResult FileSorter::RunSort(const std::string& input, const std::string& o
     return result;
 }
 
+// Memory that runs out anywhere in the sort, also a thread that cannot be started, ends it as
+// "Onvoldoende geheugen": the output file is not yet committed, so its temporary file goes and
+// the target stays as it was. The memory is given back before the status is made.
 int FileSorter::SortFile(const std::string& input, const std::string& output, std::string_view keys) {
     m_fileProblem.reset();
+    int status = kSortNoRecords;
+    try {
+        status = SortSteps(input, output, keys);
+    } catch (const std::bad_alloc&) {
+        status = kSortNoRecords;
+    } catch (const std::system_error&) {
+        status = kSortNoRecords;
+    }
+    Release();
+    return status;
+}
+
+int FileSorter::SortSteps(const std::string& input, const std::string& output, std::string_view keys) {
     if (input.empty()) return kSortNoInput;
     InputFile in;
     if (!in.Open(input)) {
@@ -83,50 +99,69 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
         Release();
         return 0;
     }
-    char* block = m_pRecords.data.get();
-    size_t size = m_pRecords.size;
-    const char* appended = nullptr;
-    if (block[size - 1] != '\n') {
-        appended = block + size;
-        block[size++] = '\n';
-    }
-    const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', size));
-    m_lineEnd = IsCrLf(block, firstNewline, appended) ? LineEnd::CRLF : LineEnd::LF;
+    const char* appended = EndLastLine();
+    const char* block = m_pRecords.data.get();
+    const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', m_pRecords.size));
+    m_lineEnd = EndsInCrLf(block, firstNewline) && firstNewline != appended ? LineEnd::CRLF : LineEnd::LF;
 
-    // The block is cut into parts at line starts; each part is counted and laid out by a thread.
-    const int parts = size >= kPartedSize ? m_threads : 1;
-    std::vector<char*> cuts(static_cast<size_t>(parts) + 1, block + size);
-    cuts[0] = block;
-    for (int p = 1; p < parts; ++p) {
-        char* middle = block + size * static_cast<size_t>(p) / static_cast<size_t>(parts);
-        cuts[p] = static_cast<char*>(std::memchr(middle, '\n', static_cast<size_t>(block + size - middle))) + 1;
-    }
-    std::vector<std::int64_t> firstIndex(static_cast<size_t>(parts) + 1, 0);
-    RunParts(parts, [&](int p) { firstIndex[p + 1] = std::count(cuts[p], cuts[p + 1], '\n'); });
-    for (int p = 0; p < parts; ++p) firstIndex[p + 1] += firstIndex[p];
-    const std::int64_t count = firstIndex[parts];
-
+    const std::vector<char*> cuts = CutIntoParts(m_pRecords.size >= kPartedSize ? m_threads : 1);
+    const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);
+    const std::int64_t count = firstIndex.back();
     m_pOffsets.reset(new (std::nothrow) SortEntry[static_cast<size_t>(count)]);
     if (!m_pOffsets) {
         Release();
         return 0;
     }
-    m_sortKey = std::make_unique<SortKey>(m_keys, block, block + size);
-    RunParts(parts, [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]); });
+    m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_pRecords.size);
+    RunParts(static_cast<int>(cuts.size()) - 1, [&](int p) {
+        LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]);
+    });
     return count;
 }
 
+// Gives a last line without a newline one, in the spare byte; returns where it stands, or null.
+const char* FileSorter::EndLastLine() {
+    char* block = m_pRecords.data.get();
+    if (block[m_pRecords.size - 1] == '\n') return nullptr;
+    block[m_pRecords.size] = '\n';
+    return block + m_pRecords.size++;
+}
+
+// The block cut at line starts into `parts` parts of about the same size: part p runs from
+// cuts[p] to cuts[p + 1].
+std::vector<char*> FileSorter::CutIntoParts(int parts) const {
+    char* block = m_pRecords.data.get();
+    char* end = block + m_pRecords.size;
+    std::vector<char*> cuts(static_cast<size_t>(parts) + 1, end);
+    cuts[0] = block;
+    for (int p = 1; p < parts; ++p) {
+        char* middle = block + m_pRecords.size * static_cast<size_t>(p) / static_cast<size_t>(parts);
+        cuts[p] = static_cast<char*>(std::memchr(middle, '\n', static_cast<size_t>(end - middle))) + 1;
+    }
+    return cuts;
+}
+
+// The index of the first record of each part, the lines of each counted on a thread of its
+// own; the last element is the count of all records.
+std::vector<std::int64_t> FileSorter::FirstIndexOfParts(const std::vector<char*>& cuts) const {
+    const int parts = static_cast<int>(cuts.size()) - 1;
+    std::vector<std::int64_t> firstIndex(cuts.size(), 0);
+    RunParts(parts, [&](int p) { firstIndex[p + 1] = std::count(cuts[p], cuts[p + 1], '\n'); });
+    for (int p = 0; p < parts; ++p) firstIndex[p + 1] += firstIndex[p];
+    return firstIndex;
+}
+
+// One entry per line from `line` to `end`, each line made a record of the block as text mode
+// reads it (the newline added to a last line is a newline of its own, whatever stands before).
 void FileSorter::LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const {
     char* const block = m_pRecords.data.get();
     while (line < end) {
         char* newline = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-        char* recordEnd = newline + 1;
-        if (IsCrLf(line, newline, appended)) {
-            newline[-1] = '\n';
-            recordEnd = newline;
-        }
+        const std::string_view record = newline == appended
+            ? std::string_view(line, static_cast<size_t>(newline + 1 - line))
+            : TextModeLine(line, newline);
         entry->offset = static_cast<std::uint64_t>(line - block);
-        m_sortKey->SetPrefix(*entry, line, static_cast<size_t>(recordEnd - line));
+        m_sortKey->SetPrefix(*entry, record.data(), record.size());
         ++entry;
         line = newline + 1;
     }
@@ -146,12 +181,16 @@ bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_
     return m_options.m_bSkipEqualRecords && record == previous;
 }
 
-// Gathers records from..to-1 into the chunk's text, in their output form.
+// Gathers which of records from..to-1 are written and which are left out, as views of the
+// block: a record is written from where it lies, never copied, so a line of a gigabyte costs
+// no more memory than many short ones. With LF line ends, records that lie back to back in the
+// block are written as one stretch.
 void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const {
     const SortEntry* entries = m_pOffsets.get();
     const char* block = m_pRecords.data.get();
+    const bool joinNeighbours = m_lineEnd == LineEnd::LF;
     constexpr std::int64_t kAhead = 16;
-    chunk.text.clear();
+    chunk.written.clear();
     chunk.shown.clear();
     chunk.leftOut = 0;
     std::string_view previous = from > 0 ? m_sortKey->Record(entries[from - 1].offset) : std::string_view();
@@ -160,36 +199,39 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
         const std::string_view record = m_sortKey->Record(entries[k].offset);
         const bool leftOut = IsLeftOut(k, record, previous);
         previous = record;
-        if (!leftOut) {
-            AppendRecord(chunk.text, record, m_lineEnd);
-        } else {
+        if (leftOut) {
             ++chunk.leftOut;
-            if (m_options.m_bShowEqual) chunk.shown.push_back(TrimmedRight(record));
+            if (m_options.m_bShowEqual) chunk.shown.push_back(record);
+        } else if (joinNeighbours && !chunk.written.empty() &&
+                   chunk.written.back().data() + chunk.written.back().size() == record.data()) {
+            chunk.written.back() = std::string_view(chunk.written.back().data(), chunk.written.back().size() + record.size());
+        } else {
+            chunk.written.push_back(record);
         }
     }
 }
 
-// The records are gathered in chunks, one per thread at a time, and written in order.
+// The records are gathered in chunks, one per thread at a time, and written in order. The
+// left-out ones go to the report box once the file is committed.
 bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     const int threads = m_pRecords.size >= kPartedSize ? m_threads : 1;
-    constexpr std::int64_t kChunkRecords = 1 << 16;
     std::vector<OutputChunk> chunks(static_cast<size_t>(threads));
-    std::vector<std::string> shown;
+    std::vector<std::string_view> shown;
     bool ok = true;
     for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * threads) {
         RunParts(threads, [&](int t) {
             const std::int64_t begin = std::min(n, from + t * kChunkRecords);
             GatherChunk(begin, std::min(n, begin + kChunkRecords), chunks[t]);
         });
-        for (OutputChunk& chunk : chunks) {
-            ok = ok && output.Write(chunk.text);
+        for (const OutputChunk& chunk : chunks) {
+            for (std::string_view records : chunk.written) ok = ok && output.WriteRecord(records);
             m_nEqualCount += chunk.leftOut;
-            for (std::string& line : chunk.shown) shown.push_back(std::move(line));
+            shown.insert(shown.end(), chunk.shown.begin(), chunk.shown.end());
         }
     }
     if (!ok || !output.Commit()) return false;
     m_ops.report.ResetContent();
-    for (const std::string& line : shown) m_ops.report.AddString(line);
+    for (std::string_view record : shown) m_ops.report.AddString(WithoutTrailingWhiteSpace(record));
     return true;
 }
 

@@ -35,23 +35,32 @@ public:
     // Frees the record block and the entry table.
     void Release();
 
-    // Threads the sort may use (default: the machine's cores, at most 2).
+    // Threads the sort may use (default: the machine's cores, at most kMaxThreads).
     void SetThreads(int threads) { m_threads = threads; }
+
+    // The load, the layout, the sort and the write are each cut in two parts; a third thread
+    // would find no part of its own.
+    static constexpr int kMaxThreads = 2;
 
     std::int64_t m_nRecordCount = 0;
     std::int64_t m_nEqualCount = 0;
     KeySet m_keys;
 
 private:
+    int SortSteps(const std::string& input, const std::string& output, std::string_view keys);
     std::int64_t LoadRecords(InputFile& input);
+    const char* EndLastLine();
+    std::vector<char*> CutIntoParts(int parts) const;
+    std::vector<std::int64_t> FirstIndexOfParts(const std::vector<char*>& cuts) const;
     void LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const;
     void QuickSort(std::int64_t lo, std::int64_t hi);
     bool WriteRecords(SafeOutputFile& output, std::int64_t n);
 
-    // A run of records in their output form, with what was left out of it.
+    // A run of sorted records as they are to be written, where they lie in the block, with
+    // the ones left out of it.
     struct OutputChunk {
-        std::string text;
-        std::vector<std::string> shown;
+        std::vector<std::string_view> written;
+        std::vector<std::string_view> shown;
         std::int64_t leftOut = 0;
     };
     bool IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const;

@@ -80,7 +80,7 @@ int KeySet::ParseKeyPositions(std::string_view text) {
 
 // The key fields one by one; the whole record as the key is handled inline.
 int KeySet::CompareFields(std::string_view a, std::string_view b) const {
-    const int sign = m_nSortOrder == kAscending ? 1 : -1;
+    const int sign = Sign();
     const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
     const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
     const size_t la = a.size();

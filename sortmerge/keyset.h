@@ -31,6 +31,9 @@ public:
     // then equal on the keys exactly when they are the same bytes.
     bool IsWholeRecord() const { return m_nKeyCount == 1 && m_nKeyStart[0] == 0 && m_nKeyEnd[0] == INT64_MAX; }
 
+    // +1 ascending, -1 descending: the factor by which the byte order becomes the sort order.
+    int Sign() const { return m_nSortOrder == kAscending ? 1 : -1; }
+
     int m_nKeyCount = 1;
     std::int32_t m_nKeyStart[kMaxKeys] = {0};
     std::int64_t m_nKeyEnd[kMaxKeys] = {INT64_MAX};  // exclusive
@@ -39,8 +42,10 @@ public:
 private:
     // Plain byte order, the shorter of two records that agree up to its end first.
     int CompareWhole(std::string_view a, std::string_view b) const {
-        const int sign = m_nSortOrder == kAscending ? 1 : -1;
-        const int byBytes = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+        const int sign = Sign();
+        // memcmp may not be given a null pointer, which an empty view may hold, even for no bytes.
+        const size_t common = std::min(a.size(), b.size());
+        const int byBytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
         if (byBytes != 0) return byBytes < 0 ? -sign : sign;
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -sign : sign);
     }

@@ -1,6 +1,9 @@
 #include "sortmerge/merge.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
+#include <system_error>
 
 #include "framework/format.h"
 #include "textio/samefile.h"
@@ -10,9 +13,17 @@ namespace ft {
 namespace {
 
 constexpr std::string_view kCaption = "Oei";
+constexpr const char* kInputMissing = "Bestand %s is er niet\n";
+constexpr const char* kInputUnreadable = "Bestand %s niet te lezen\n";
+constexpr const char* kOutputUnwritable = "Bestand %s niet te schrijven\n";
+constexpr std::string_view kOutOfMemory = "Onvoldoende geheugen";
 
 // The progress bar moves in the 1501st pass of the loop and every 1501 passes after it.
-constexpr int kPassesPerProgress = 1500;
+constexpr int kPassesPerProgress = 1501;
+
+// A record longer than this (its newline not counted) is cut in an order error's message,
+// so that one huge line cannot flood the box or the terminal.
+constexpr size_t kShownRecordBytes = 200;
 
 // C's output buffers: the one being filled and the ones queued for writing. With more than one
 // waiting, the read-ahead thread is busy reading and the merge writes the oldest itself.
@@ -41,7 +52,16 @@ const CodeWrites& WritesFor(int code) {
     return (code >= kMergeOnlyInA && code <= kMergeEverything) ? kCodeWrites[code] : kCodeWrites[0];
 }
 
-bool EndsInNewline(std::string_view record) { return !record.empty() && record.back() == '\n'; }
+// A record as an order error shows it: as it is up to kShownRecordBytes bytes before its
+// newline, a longer one cut there and followed by "..." and its newline.
+void AppendShownRecord(std::string& text, std::string_view record) {
+    const std::string_view body = record.substr(0, record.size() - 1);  // a merge record ends in its newline
+    if (body.size() <= kShownRecordBytes) {
+        text.append(record);
+    } else {
+        text.append(body.substr(0, kShownRecordBytes)).append("...\n");
+    }
+}
 
 }  // namespace
 
@@ -62,11 +82,7 @@ bool EndsInNewline(std::string_view record) { return !record.empty() && record.b
     return 1;
 }
 
-FileMerger::FileMerger(const Operations& ops, const MergeOptions& options)
-    : m_ops(ops), m_options(options), m_queueC(kOutputBuffers, kOutputBufferSize, kOutputQueued) {
-    m_queueC.OnQueued([this] { m_readAhead.Wake(); });
-    m_pFileC.WriteThrough(&m_queueC);
-}
+FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {}
 
 CommandResult FileMerger::RunMerge() {
     ResetCounters();
@@ -81,6 +97,7 @@ CommandResult FileMerger::RunMerge() {
     result.outcome = Outcome::kFailed;
     result.status = std::string(kMergeAborted);
     result.warning = m_refusal;
+    result.fileProblem = m_fileProblem;
     return result;
 }
 
@@ -92,6 +109,7 @@ void FileMerger::ResetCounters() {
     m_nDupA = m_nDupB = 0;
     m_bEofB = m_bEofA = false;
     m_refusal.reset();
+    m_fileProblem.reset();
 }
 
 int FileMerger::Refuse(std::string_view text) {
@@ -99,7 +117,26 @@ int FileMerger::Refuse(std::string_view text) {
     return 0;
 }
 
+// An input that cannot be opened or read: "is er niet" only for a file that is not there.
+int FileMerger::RefuseInput(const std::string& name, int error) {
+    if (error != 0) m_fileProblem = FileProblem{name, error};
+    const bool missing = error == ENOENT || error == ENOTDIR;
+    return Refuse(Format(missing ? kInputMissing : kInputUnreadable, name.c_str()));
+}
+
 int FileMerger::MergeFiles() {
+    try {
+        if (!CheckSettings() || !OpenFiles()) return 0;
+        return CloseFiles(MergeOpenFiles());
+    } catch (const std::bad_alloc&) {
+        return GiveUpForMemory();
+    } catch (const std::system_error&) {  // the read-ahead thread could not be started
+        return GiveUpForMemory();
+    }
+}
+
+// The checks before any file is opened, in order: the key text, the names, C naming A or B.
+bool FileMerger::CheckSettings() {
     const MergeOptions& o = m_options;
     m_keys.m_nSortOrder = o.m_nSortOrder;
     if (m_keys.ParseKeyPositions(o.m_strKeyPositions) != 0) return Refuse("Sorteersleutel fout");
@@ -111,56 +148,85 @@ int FileMerger::MergeFiles() {
     if (SameFile(o.m_strFileC, o.m_strFileA) || SameFile(o.m_strFileC, o.m_strFileB)) {
         return Refuse("Bestand C moet een ander bestand zijn dan A en B");
     }
-    if (!m_pFileA.Open(o.m_strFileA)) return Refuse(Format("Bestand %s is er niet\n", o.m_strFileA.c_str()));
+    return true;
+}
+
+// Opens A and B for reading and C's temporary file; on a refusal nothing stays open.
+bool FileMerger::OpenFiles() {
+    const MergeOptions& o = m_options;
+    if (!m_pFileA.Open(o.m_strFileA)) return RefuseInput(o.m_strFileA, m_pFileA.Error());
     if (!m_pFileB.Open(o.m_strFileB)) {
         m_pFileA.Close();
-        return Refuse(Format("Bestand %s is er niet\n", o.m_strFileB.c_str()));
+        return RefuseInput(o.m_strFileB, m_pFileB.Error());
+    }
+    if (!m_queueC) {
+        m_queueC = std::make_unique<WriteQueue>(kOutputBuffers, kOutputBufferSize, kOutputQueued);
+        m_queueC->OnQueued([this] { m_readAhead.Wake(); });
+        m_pFileC.WriteThrough(m_queueC.get());
     }
     if (!m_pFileC.Open(o.m_strFileC)) {
         m_pFileA.Close();
         m_pFileB.Close();
-        return Refuse(Format("Bestand %s niet te schrijven\n", o.m_strFileC.c_str()));
+        return Refuse(Format(kOutputUnwritable, o.m_strFileC.c_str()));
     }
+    return true;
+}
+
+// Starts reading both inputs ahead, takes the first record of each, and merges. 1 when both
+// inputs were merged to their end.
+int FileMerger::MergeOpenFiles() {
     m_nMergeTotal = static_cast<std::int64_t>(m_pFileA.Length() + m_pFileB.Length());
-    m_bReadFailed = m_bWriteFailed = false;
+    m_bInputFailed = m_bWriteFailed = false;
     m_szRecA = {};
     m_szRecB = {};
-    m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB}, &m_queueC);
-
+    m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB}, m_queueC.get());
     // The first record of an input has no predecessor and is never refused.
-    int result = ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1);
-    if (result == 1) result = ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2);
-    if (result == 1) {
-        // C's line end is A's first line end, or B's where A has none.
-        if (EndsInNewline(m_szRecA)) m_pFileC.SetLineEnd(m_pFileA.FirstLineEnd());
-        else if (EndsInNewline(m_szRecB)) m_pFileC.SetLineEnd(m_pFileB.FirstLineEnd());
-        else m_pFileC.SetLineEnd(LineEnd::LF);
-        result = MergeLoop();
-    }
+    if (ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1) == 0) return 0;
+    if (ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2) == 0) return 0;
+    m_pFileC.SetLineEnd(LineEndOfC());
+    return MergeLoop();
+}
+
+// C's line end is A's first line end, or B's where A has none.
+LineEnd FileMerger::LineEndOfC() const {
+    return m_pFileA.FirstLineEnd().value_or(m_pFileB.FirstLineEnd().value_or(LineEnd::LF));
+}
+
+// Stops reading, closes the inputs and commits C. After an order error C keeps the records
+// written before it: they show where the order broke. An input that could not be read to its
+// end, or a write that failed, leaves the old C as it was.
+int FileMerger::CloseFiles(int merged) {
     m_readAhead.Stop();
     m_pFileA.Close();
     m_pFileB.Close();
-    if (m_bReadFailed) {
+    if (m_bInputFailed) {
         m_pFileC.Abandon();
         return 0;
     }
-    // After an order error C keeps the records written before it: they show where the order
-    // broke. A write that failed leaves the old C as it was.
-    if (!m_pFileC.Commit()) return Refuse(Format("Bestand %s niet te schrijven\n", o.m_strFileC.c_str()));
-    if (result != 1) return 0;
+    if (!m_pFileC.Commit()) return Refuse(Format(kOutputUnwritable, m_options.m_strFileC.c_str()));
+    if (merged != 1) return 0;
     ListCounts();
     return 1;
+}
+
+// Memory ran out on the merge's thread: everything is let go, and C is left as it was. The
+// read-ahead's blocks are freed, so that the refusal itself finds memory.
+int FileMerger::GiveUpForMemory() {
+    m_readAhead.Release();
+    m_pFileA.Close();
+    m_pFileB.Close();
+    m_pFileC.Abandon();
+    m_fileProblem.reset();
+    return Refuse(kOutOfMemory);
 }
 
 int FileMerger::MergeLoop() {
     const CodeWrites& writes = WritesFor(m_options.m_nMergeCode);
     int pass = 0;
     while (!m_bEofA || !m_bEofB) {
-        if (pass == kPassesPerProgress) {
+        if (++pass == kPassesPerProgress) {
             ShowProgress();
             pass = 0;
-        } else {
-            ++pass;
         }
         // An exhausted input always loses, so the rest of the other is taken alone.
         const int d = m_bEofA ? 1 : m_bEofB ? -1 : m_keys.CompareRecords(m_szRecA, m_szRecB);
@@ -192,10 +258,14 @@ int FileMerger::MergeLoop() {
 // The input has no more lines: it is exhausted, or it could not be read to its end.
 int FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
                            int which) {
-    if (stream.Failed()) {
-        m_bReadFailed = true;
-        const std::string& name = which == 1 ? m_options.m_strFileA : m_options.m_strFileB;
-        return Refuse(Format("Bestand %s is er niet\n", name.c_str()));
+    switch (stream.Failure()) {
+    case InputFailure::kNone:
+        break;
+    case InputFailure::kRead:
+        m_bInputFailed = true;
+        return RefuseInput(NameOf(which), stream.Error());
+    case InputFailure::kOutOfMemory:
+        throw std::bad_alloc();  // as if on this thread
     }
     (which == 1 ? m_bEofA : m_bEofB) = true;
     record = {};
@@ -206,8 +276,9 @@ int FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, s
 int FileMerger::RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter, int which) {
     // Records may hold zero bytes, so the message is put together piece by piece.
     std::string text = Format("Volgordefout record %ld\n", static_cast<long>(counter));
-    text.append(previous).append(line).append("\n");
-    text.append(which == 1 ? m_options.m_strFileA : m_options.m_strFileB);
+    AppendShownRecord(text, previous);
+    AppendShownRecord(text, line);
+    text.append("\n").append(NameOf(which));
     return Refuse(text);
 }
 

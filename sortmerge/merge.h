@@ -5,9 +5,13 @@
 // files.
 // C is written through a safe output file, so a write that fails leaves the old C as it was;
 // its full buffers are queued for the read-ahead thread to write while it has nothing to read.
+// An input that cannot be read to its end, or memory that runs out, refuses the merge and
+// leaves C as it was.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +20,7 @@
 #include "sortmerge/keyset.h"
 #include "sortmerge/mergeinput.h"
 #include "sortmerge/mergeoptions.h"
+#include "sortmerge/mergereadahead.h"
 #include "textio/safefile.h"
 #include "textio/writequeue.h"
 
@@ -35,13 +40,13 @@ public:
 
     // Checks the settings, opens the files, merges and lists the six counts in the report box.
     // 1 when both inputs were merged to their end, 0 after a refusal or an error (m_refusal
-    // then holds the warning).
+    // then holds the warning, and m_fileProblem the system's reason where a file was at fault).
     int MergeFiles();
 
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
     // The records are views into the blocks of their input, valid until the next record after
-    // them is read.
-    std::string_view m_szRecA;       // current record of A, with its newline if it has one
+    // them is read. Each ends in a newline, also the last line of a file that has none.
+    std::string_view m_szRecA;       // current record of A
     std::string_view m_szRecB;
     std::string_view m_szPrevA;      // the record of A before the current one
     std::string_view m_szPrevB;
@@ -57,29 +62,38 @@ public:
     bool m_bEofB = false;
     KeySet m_keys;
     std::optional<Warning> m_refusal;  // the warning of the refusal or error that ended the merge
+    std::optional<FileProblem> m_fileProblem;  // the input that could not be opened or read
 
 private:
     void ResetCounters();
+    bool CheckSettings();
+    bool OpenFiles();
+    int MergeOpenFiles();
+    LineEnd LineEndOfC() const;
     int MergeLoop();
+    int CloseFiles(int merged);
+    int GiveUpForMemory();
     int ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
                        std::string_view& previous, int which);
     [[gnu::cold]] int EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
                                  int which);
     [[gnu::cold]] int RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter,
                                   int which);
+    int RefuseInput(const std::string& name, int error);
     void WriteMergedRecord(std::string_view record);
     void ShowProgress();
     int Refuse(std::string_view text);
     void ListCounts();
+    const std::string& NameOf(int which) const { return which == 1 ? m_options.m_strFileA : m_options.m_strFileB; }
 
     Operations m_ops;
     MergeOptions m_options;
     MergeInput m_pFileA;
     MergeInput m_pFileB;
-    WriteQueue m_queueC;         // C's full buffers, written by the read-ahead thread when it is idle
+    std::unique_ptr<WriteQueue> m_queueC;  // C's full buffers, written by the read-ahead thread when it is idle
     MergeReadAhead m_readAhead;  // declared after the inputs and the queue: stops before they go
     SafeOutputFile m_pFileC;
-    bool m_bReadFailed = false;   // an input could not be read to its end
+    bool m_bInputFailed = false;  // an input could not be read to its end
     bool m_bWriteFailed = false;  // a write to C failed; nothing more is written
 };
 

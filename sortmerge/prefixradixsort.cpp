@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "framework/parallel.h"
+#include "sortmerge/sortprogress.h"
 
 namespace ft {
 
 namespace {
-constexpr int kPrefixKeyBytes = 16;      // the 15 bytes and the count byte
 constexpr std::int64_t kInsertionSize = 48;
 }  // namespace
 
@@ -18,8 +18,7 @@ PrefixRadixSorter::PrefixRadixSorter(SortEntry* entries, bool descending, Progre
     : m_entries(entries), m_descending(descending), m_progress(progress) {}
 
 int PrefixRadixSorter::Digit(const SortEntry& entry, int byte) const {
-    const std::uint64_t word = byte < 8 ? entry.high : entry.low;
-    const int digit = static_cast<int>((word >> (56 - 8 * (byte & 7))) & 0xFF);
+    const int digit = entry.KeyByte(byte);
     return m_descending ? 255 - digit : digit;
 }
 
@@ -52,7 +51,7 @@ void PrefixRadixSorter::Distribute(const Bucket& bucket, Add&& add) {
     }
     const int byte = bucket.byte + 1;
     for (int d = 0; d < 256; ++d) {
-        if (start[d + 1] - start[d] > 1 && byte < kPrefixKeyBytes) add(Bucket{start[d], start[d + 1] - 1, byte});
+        if (start[d + 1] - start[d] > 1 && byte < SortEntry::kKeyBytes) add(Bucket{start[d], start[d + 1] - 1, byte});
     }
 }
 
@@ -109,12 +108,11 @@ void PrefixRadixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
         dealt[least].push_back(bucket);
         load[least] += bucket.hi - bucket.lo + 1;
     }
-    // The calling thread shows how much of its own share is done, at each bucket of more than
-    // a hundred entries.
+    // The calling thread shows how much of its own share is done.
     RunParts(static_cast<int>(dealt.size()), [&](int t) {
         std::int64_t done = 0;
         for (const Bucket& bucket : dealt[t]) {
-            if (t == 0 && m_progress != nullptr && done > 0 && bucket.hi - bucket.lo > 100) {
+            if (t == 0 && m_progress != nullptr && done > 0 && MovesProgress(bucket.lo, bucket.hi)) {
                 m_progress->SetPos(static_cast<int>(done * 100 / load[0]));
             }
             SortBucket(bucket);

@@ -4,32 +4,40 @@
 #include <bit>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/parallel.h"
 #include "sortmerge/prefixradixsort.h"
+#include "sortmerge/sortprogress.h"
 
 namespace ft {
 
 namespace {
 // Ranges at least this large are worth handing to an idle thread.
 constexpr std::int64_t kShareSize = 1 << 14;
+// A table of fewer entries than this is sorted on one thread: a second one would get only a
+// few ranges worth handing over, and starting it would cost more than it saves.
+constexpr std::int64_t kThreadedSortSize = kShareSize * 4;
 }  // namespace
 
-// The ranges waiting for a thread, and the count of threads waiting for a range.
+// The ranges waiting for a thread, and the count of threads waiting for a range. A thread
+// joins before it takes its first range, so a thread that could not be started is never waited
+// for; a thread that fails stops them all.
 class QuickSorter::Shared {
 public:
-    explicit Shared(int threads) : m_threads(threads) {}
+    void Join() {
+        std::lock_guard lock(m_mutex);
+        ++m_threads;
+    }
 
-    // Takes a waiting range; false when every thread is idle and none is left.
+    // Takes a waiting range; false when every thread is idle and none is left, or work stopped.
     bool Take(Range& range) {
         std::unique_lock lock(m_mutex);
         ++m_idle;
         m_idleHint.store(m_idle, std::memory_order_relaxed);
-        m_changed.wait(lock, [&] { return !m_ranges.empty() || m_idle == m_threads; });
-        if (m_ranges.empty()) {
+        m_changed.wait(lock, [&] { return m_stopped || !m_ranges.empty() || m_idle == m_threads; });
+        if (m_stopped || m_ranges.empty()) {
             m_changed.notify_all();
             return false;
         }
@@ -48,14 +56,24 @@ public:
         m_changed.notify_one();
     }
 
+    // Ends the work of every thread: one of them could not go on (memory ran out).
+    void Stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+    }
+
     bool SomeoneIdle() const { return m_idleHint.load(std::memory_order_relaxed) > 0; }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Range> m_ranges;
-    int m_threads;
+    int m_threads = 0;
     int m_idle = 0;
+    bool m_stopped = false;
     std::atomic<int> m_idleHint{0};
 };
 
@@ -72,7 +90,7 @@ QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t co
 
 void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
-    if (hi - lo < kShareSize * 4) threads = 1;
+    if (hi - lo < kThreadedSortSize) threads = 1;
     if (!m_prefixesOnly) {
         SortRanges(lo, hi, threads);
         return;
@@ -92,29 +110,32 @@ void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
 }
 
 void QuickSorter::SortRanges(std::int64_t lo, std::int64_t hi, int threads) {
-    Shared shared(threads);
+    Shared shared;
     shared.Give(Range{lo, hi, 0});
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back([&] { Work(shared, false); });
-    Work(shared, true);
-    for (auto& helper : helpers) helper.join();
+    RunParts(threads, [&](int t) { Work(shared, t == 0); });
 }
 
 void QuickSorter::Work(Shared& shared, bool reportsProgress) {
-    std::vector<Range> stack;
-    Range range{};
-    while (shared.Take(range)) {
-        stack.push_back(range);
-        while (!stack.empty()) {
-            // Hand the oldest, largest waiting range to a thread that has nothing to do.
-            if (stack.size() > 1 && stack.front().hi - stack.front().lo >= kShareSize && shared.SomeoneIdle()) {
-                shared.Give(stack.front());
-                stack.erase(stack.begin());
+    shared.Join();
+    try {
+        std::vector<Range> stack;
+        Range range{};
+        while (shared.Take(range)) {
+            stack.push_back(range);
+            while (!stack.empty()) {
+                // Hand the oldest, largest waiting range to a thread that has nothing to do.
+                if (stack.size() > 1 && stack.front().hi - stack.front().lo >= kShareSize && shared.SomeoneIdle()) {
+                    shared.Give(stack.front());
+                    stack.erase(stack.begin());
+                }
+                const Range r = stack.back();
+                stack.pop_back();
+                Step(r, stack, reportsProgress);
             }
-            const Range r = stack.back();
-            stack.pop_back();
-            Step(r, stack, reportsProgress);
         }
+    } catch (...) {
+        shared.Stop();
+        throw;
     }
 }
 
@@ -130,7 +151,7 @@ void QuickSorter::SortRange(Range range, bool reportsProgress) {
 
 // Partitions one range and puts its two parts on the stack, the left one on top.
 void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsProgress) {
-    if (reportsProgress && m_progress != nullptr && r.hi - r.lo > 100) {
+    if (reportsProgress && m_progress != nullptr && MovesProgress(r.lo, r.hi)) {
         m_progress->SetPos(static_cast<int>(r.lo * 100 / m_count));
     }
     if (r.level > m_maxLevel) {

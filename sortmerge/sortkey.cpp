@@ -6,7 +6,7 @@
 namespace ft {
 
 SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
-    : m_keys(keys), m_block(block), m_blockEnd(blockEnd), m_sign(keys.m_nSortOrder == kAscending ? 1 : -1) {
+    : m_keys(keys), m_block(block), m_blockEnd(blockEnd), m_sign(keys.Sign()) {
     const std::int64_t start = keys.m_nKeyStart[0];
     m_fieldLength = std::max<std::int64_t>(0, keys.m_nKeyEnd[0] - start);
     m_wholeRecordKey = keys.IsWholeRecord();
@@ -54,9 +54,9 @@ void SortKey::SetPrefixFrom(SortEntry& entry, const char* record, size_t length,
 }
 
 void SortKey::PackPrefix(SortEntry& entry, const char* bytesFrom, size_t have) {
-    unsigned char bytes[16] = {};
+    unsigned char bytes[SortEntry::kKeyBytes] = {};
     std::memcpy(bytes, bytesFrom, have);
-    bytes[15] = static_cast<unsigned char>(have + 1);
+    bytes[SortEntry::kCountByte] = static_cast<unsigned char>(have + 1);
     entry.high = 0;
     entry.low = 0;
     for (int k = 0; k < 8; ++k) {

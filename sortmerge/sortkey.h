@@ -14,12 +14,24 @@
 
 namespace ft {
 
-// The first 15 bytes of the record's first key field, as two words that compare as unsigned
-// numbers in the order of the bytes, and where the record lies in the block.
+// The first 15 bytes of the record's first key field, and a count byte, as two words that
+// compare as unsigned numbers in the order of the bytes; and where the record lies in the block.
+// The 16 key bytes are what orders entries before any record is read.
 struct SortEntry {
-    std::uint64_t high;  // bytes 0..7
-    std::uint64_t low;   // bytes 8..14, then the count byte
+    static constexpr int kPrefixBytes = 15;
+    static constexpr int kCountByte = kPrefixBytes;   // after the prefix: how many bytes it holds, plus one
+    static constexpr int kKeyBytes = kPrefixBytes + 1;
+
+    std::uint64_t high;  // key bytes 0..7, byte 0 the most significant
+    std::uint64_t low;   // key bytes 8..15: the rest of the prefix, then the count byte
     std::uint64_t offset;
+
+    // Key byte i (0..15) as an unsigned value.
+    int KeyByte(int i) const {
+        const std::uint64_t word = i < 8 ? high : low;
+        return static_cast<int>((word >> (8 * (7 - i % 8))) & 0xFF);
+    }
+    int CountByte() const { return KeyByte(kCountByte); }
 };
 
 class SortKey {
@@ -27,7 +39,7 @@ public:
     // `block` up to `blockEnd` holds the records.
     SortKey(const KeySet& keys, const char* block, const char* blockEnd);
 
-    static constexpr int kPrefixBytes = 15;
+    static constexpr int kPrefixBytes = SortEntry::kPrefixBytes;
 
     // Sets the entry's prefix: up to 15 bytes of the first field (zero-padded), and in the
     // last byte how many of them the record has, plus one; all zero when the record ends
@@ -36,7 +48,7 @@ public:
 
     int Compare(const SortEntry& a, const SortEntry& b) const {
         const int order = ComparePrefixes(a, b);
-        if (order != 0 || m_exactTie[a.low & 0xFF]) return order;
+        if (order != 0 || m_exactTie[a.CountByte()]) return order;
         return CompareRecordsAt(a.offset, b.offset);
     }
 
@@ -57,7 +69,7 @@ public:
     // Whole-record key: entries with the same prefix that their records go on past share the
     // next `depth` + 15 bytes; Deepen gives such an entry the prefix of the 15 bytes after them.
     bool CanDeepen(const SortEntry& entry) const {
-        return m_wholeRecordKey && (entry.low & 0xFF) == kPrefixBytes + 1;
+        return m_wholeRecordKey && entry.CountByte() == kPrefixBytes + 1;
     }
     void Deepen(SortEntry& entry, std::uint64_t newDepth) const;
 

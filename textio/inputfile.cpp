@@ -16,24 +16,34 @@ namespace ft {
 
 InputFile::~InputFile() { Close(); }
 
-bool InputFile::Open(const std::string& path) {
+bool InputFile::Open(const std::string& path, SpecialFileUse use) {
     Close();
     m_error = 0;
     if (path.empty()) {
         m_error = ENOENT;
         return false;
     }
-    const int fd = IsStandardStream(path) ? DuplicateStandardInput() : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a pipe for reading does not wait for a writer.
+    const bool regularOnly = use == SpecialFileUse::kNeverWait;
+    const int fd = IsStandardStream(path) ? DuplicateStandardInput()
+                                          : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         m_error = errno;
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        m_error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        m_error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        m_error = EISDIR;
+    } else if (regularOnly && !S_ISREG(info.st_mode)) {
+        m_error = EINVAL;  // no error number says "not a regular file"
+    }
+    if (m_error != 0) {
         ::close(fd);
         return false;
     }
+    if (regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_length = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 #ifdef POSIX_FADV_SEQUENTIAL

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "textio/specialfiles.h"
+
 namespace ft {
 
 // The bytes of a whole file in one block. `size` bytes of content, followed by at least the
@@ -23,9 +25,10 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Opens an existing file that is not a directory. False when it cannot be read, with errno
-    // telling why (EISDIR for a directory).
-    bool Open(const std::string& path);
+    // Opens an existing file that is not a directory. False when it cannot be read, with
+    // Error() telling why (EISDIR for a directory). With kNeverWait only a regular file can be
+    // read, and a pipe or device is refused without waiting for a writer (textio/specialfiles.h).
+    bool Open(const std::string& path, SpecialFileUse use = CurrentSpecialFileUse());
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -26,6 +26,8 @@ bool LineReader::Open(const std::string& path) {
 // Moves the unread tail to the front, grows the buffer if the tail fills it, and reads one
 // more block (at most a block, so that a buffer handed over by ReadBlock with a long unread
 // tail does not make the next buffer larger and larger). False when nothing more can be read.
+// The buffer grows by a quarter, in place where it can, so a line of any length costs little
+// more than its own bytes.
 bool LineReader::Refill() {
     if (m_eof || m_failed || !m_file.IsOpen()) return false;
     const size_t tail = m_end - m_begin;
@@ -34,7 +36,9 @@ bool LineReader::Refill() {
         m_begin = 0;
         m_end = tail;
     }
-    if (m_buffer.size() - m_end < kBlockSize / 2) m_buffer.resize(m_buffer.size() * 2);
+    if (m_buffer.size() - m_end < kBlockSize / 2) {
+        m_buffer.resize(m_buffer.size() + std::max(kBlockSize, m_buffer.size() / 4));
+    }
     const size_t room = std::min(m_buffer.size() - m_end, kBlockSize);
     const std::int64_t got = m_file.Read(m_buffer.data() + m_end, room);
     if (got < 0) {
@@ -60,13 +64,9 @@ bool LineReader::TakeBufferedLine(size_t searched, std::string_view& line) {
 
 namespace {
 
-// The line from `start` up to the newline at `newline`; in text mode a CR before the newline
-// becomes the newline and the line ends there.
+// The line from `start` up to the newline at `newline`, as the mode reads it.
 std::string_view LineAt(char* base, size_t start, size_t newline, TextMode mode) {
-    if (mode == TextMode::Text && newline > start && base[newline - 1] == '\r') {
-        base[newline - 1] = '\n';
-        return std::string_view(base + start, newline - start);
-    }
+    if (mode == TextMode::Text) return TextModeLine(base + start, base + newline);
     return std::string_view(base + start, newline + 1 - start);
 }
 
@@ -80,7 +80,7 @@ std::string_view LineReader::TakeLineEndingAt(size_t newline) {
     m_consumed += m_begin - start;
     if (!m_sawLineEnd) {
         m_sawLineEnd = true;
-        m_firstLineEnd = newline > start && base[newline - 1] == '\r' ? LineEnd::CRLF : LineEnd::LF;
+        m_firstLineEnd = EndsInCrLf(base + start, base + newline) ? LineEnd::CRLF : LineEnd::LF;
     }
     return LineAt(base, start, newline, m_mode);
 }
@@ -91,7 +91,7 @@ bool LineReader::ReadLine(std::string_view& line) {
         if (TakeBufferedLine(searched, line)) return true;
         searched = m_end - m_begin;  // offset of the unsearched part after Refill moves the tail
         if (!Refill()) {
-            if (m_end == m_begin) return false;
+            if (m_failed || m_end == m_begin) return false;
             // The last line of a file without a final newline.
             line = std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
             m_consumed += m_end - m_begin;

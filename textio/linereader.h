@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/bytebuffer.h"
 #include "textio/inputfile.h"
 #include "textio/lineend.h"
 
@@ -18,7 +19,7 @@ namespace ft {
 // The whole lines of one block of a file. The lines point into `bytes`, which the block owns,
 // so they stay valid while the block lives and is not read into again.
 struct LineBlock {
-    std::vector<char> bytes;
+    ByteBuffer bytes;
     std::vector<std::string_view> lines;
     std::uint64_t offset = 0;  // where bytes[0] stands in the file
     std::uint64_t end = 0;     // where the last line ends in the file
@@ -39,7 +40,7 @@ public:
     void Close() { m_file.Close(); }
 
     // The next line, valid until the next call. False at the end of the file or on a read
-    // error (see Failed).
+    // error (see Failed); the part of a line read before the error is not a line.
     bool ReadLine(std::string_view& line);
 
     // The next lines, at least one and at most `maxLines`: every whole line the reader holds
@@ -68,7 +69,7 @@ private:
 
     InputFile m_file;
     TextMode m_mode;
-    std::vector<char> m_buffer;
+    ByteBuffer m_buffer;
     size_t m_begin = 0;  // first byte not yet returned
     size_t m_end = 0;    // one past the last byte read
     bool m_eof = false;

@@ -2,7 +2,7 @@
 
 namespace ft {
 
-std::string_view TrimLineEnd(std::string_view line) {
+std::string_view WithoutTrailingControlsAndBlanks(std::string_view line) {
     size_t end = line.size();
     while (end > 0) {
         const unsigned char byte = static_cast<unsigned char>(line[end - 1]);

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
+#include "textio/specialfiles.h"
 #include "textio/standardstream.h"
+#include "textio/temporaryfiles.h"
 #include "textio/writefully.h"
 #include "textio/writequeue.h"
 
@@ -17,23 +22,46 @@ namespace ft {
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
-
-// The file that a rename must replace: a link is followed, so that the link stays a link.
-std::string ResolveTarget(const std::string& target) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(target.c_str(), resolved) != nullptr) return resolved;
-    }
-    return target;
-}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// Links followed before a chain of them counts as a loop: the system's own limit for a path.
+constexpr int kMaxLinkHops = 40;
+
+// The path that the rename must replace: a link is followed, also to a file that does not exist
+// yet (the rename then creates it), so that the link stays a link. Nothing for a loop of links.
+std::optional<std::string> ResolveTarget(std::string path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0) return path;
+        link.resize(static_cast<size_t>(length));
+        // A relative link names a path from the folder that holds the link.
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return std::nullopt;
+}
+
+// The replacement keeps the target's owner and group where the system allows. Where it cannot
+// (a writer who is neither root nor the owner), it loses the set-user-ID and set-group-ID bits
+// that it would otherwise carry, so the writer's content never runs with another's rights.
+void TakeOverOwnerAndMode(int fd, const struct stat& target) {
+    mode_t mode = target.st_mode & 07777;
+    if (::fchown(fd, target.st_uid, target.st_gid) != 0) {
+        ::fchown(fd, static_cast<uid_t>(-1), target.st_gid);  // the group alone, if the writer is in it
+        struct stat now {};
+        const bool known = ::fstat(fd, &now) == 0;
+        if (!known || now.st_uid != target.st_uid) mode &= ~S_ISUID;
+        if (!known || now.st_gid != target.st_gid) mode &= ~S_ISGID;
+    }
+    ::fchmod(fd, mode);
 }
 
 mode_t DefaultMode() {
@@ -44,7 +72,8 @@ mode_t DefaultMode() {
 
 }  // namespace
 
-SafeOutputFile::SafeOutputFile(LineEnd lineEnd) : m_lineEnd(lineEnd) {}
+SafeOutputFile::SafeOutputFile(LineEnd lineEnd, size_t bufferSize)
+    : m_lineEnd(lineEnd), m_bufferSize(std::max<size_t>(bufferSize, 1)) {}
 
 SafeOutputFile::~SafeOutputFile() { Abandon(); }
 
@@ -54,23 +83,39 @@ bool SafeOutputFile::Open(const std::string& target) {
     m_used = 0;
     if (target.empty()) return false;
     if (IsStandardStream(target)) return OpenDirect(DuplicateStandardOutput());
-    m_target = ResolveTarget(target);
+    std::optional<std::string> resolved = ResolveTarget(target);
+    if (!resolved) return false;
+    m_target = std::move(*resolved);
     struct stat info {};
     const bool exists = ::stat(m_target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) return false;
     if (exists && ::access(m_target.c_str(), W_OK) != 0) return false;
 
     if (exists && !S_ISREG(info.st_mode)) {
-        // A device or a pipe cannot be replaced; it is written as it is.
-        return OpenDirect(::open(m_target.c_str(), O_WRONLY | O_CLOEXEC));
+        // A device or a pipe cannot be replaced; it is written as it is. Where nothing may wait,
+        // a pipe without a reader is refused (ENXIO) instead of waited for.
+        const bool neverWait = CurrentSpecialFileUse() == SpecialFileUse::kNeverWait;
+        const int fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
+        if (fd >= 0 && neverWait) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return OpenDirect(fd);
     }
-    std::string pattern = FolderOf(m_target) + "/.filetools-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, exists ? (info.st_mode & 07777) : DefaultMode());
+    // The name is on the table of temporaries before the file exists, so that a signal never
+    // leaves it behind; mkstemp fills in the name where it stands.
+    m_tempPath = FolderOf(m_target) + "/.filetools-XXXXXX";
+    RegisterTemporary(m_tempPath.c_str());
+    const int fd = ::mkstemp(m_tempPath.data());
+    if (fd < 0) {
+        ForgetTemporary(m_tempPath.c_str());
+        m_tempPath.clear();
+        return false;
+    }
+    if (exists) {
+        TakeOverOwnerAndMode(fd, info);
+    } else {
+        ::fchmod(fd, DefaultMode());
+    }
     m_fd = fd;
-    m_tempPath = pattern;
-    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
 }
@@ -79,7 +124,7 @@ bool SafeOutputFile::Open(const std::string& target) {
 bool SafeOutputFile::OpenDirect(int fd) {
     if (fd < 0) return false;
     m_fd = fd;
-    if (m_buffer.size() != kBufferSize) m_buffer.resize(kBufferSize);
+    if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
 }
@@ -128,6 +173,7 @@ bool SafeOutputFile::Commit() {
     if (m_tempPath.empty()) return ok;
     if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(m_tempPath.c_str());
+    ForgetTemporary(m_tempPath.c_str());
     m_tempPath.clear();
     return ok;
 }
@@ -136,7 +182,10 @@ void SafeOutputFile::Abandon() {
     if (m_queue != nullptr) m_queue->Discard();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+    if (!m_tempPath.empty()) {
+        ::unlink(m_tempPath.c_str());
+        ForgetTemporary(m_tempPath.c_str());
+    }
     m_tempPath.clear();
 }
 

@@ -1,7 +1,10 @@
 // An output file that replaces its target only when it has been written completely.
 // Everything goes to a temporary file in the target's folder; Commit() checks the last
-// flush and close and then renames it over the target, keeping the target's permission bits.
-// A file that is not committed is removed, so a failed write leaves the old target untouched.
+// flush and close and then renames it over the target, keeping the target's permission bits and,
+// where the system allows, its owner and group (else it drops the set-user-ID and set-group-ID
+// bits). A link as target is followed, also when what it names does not exist yet.
+// A file that is not committed is removed, so a failed write leaves the old target untouched; a
+// signal that ends the program removes it too (textio/temporaryfiles.h).
 // A target that is a device or a pipe (/dev/null, /dev/stdout), or standard output named "-" on
 // the command line (textio/standardstream.h), is written directly.
 // The full buffers can go through a WriteQueue, so that another thread makes the write() calls.
@@ -20,13 +23,17 @@ class WriteQueue;
 
 class SafeOutputFile {
 public:
-    explicit SafeOutputFile(LineEnd lineEnd = LineEnd::LF);
+    // `bufferSize`: bytes gathered before each write; a command that keeps many files open at
+    // once (the split) takes less.
+    static constexpr size_t kDefaultBufferSize = 1 << 20;
+    explicit SafeOutputFile(LineEnd lineEnd = LineEnd::LF, size_t bufferSize = kDefaultBufferSize);
     SafeOutputFile(const SafeOutputFile&) = delete;
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
     ~SafeOutputFile();  // abandons an uncommitted file; never commits
 
     // Creates the temporary file beside `target`. False when it cannot be made (a folder that
-    // does not exist or cannot be written, a target that is a folder, an empty name).
+    // does not exist or cannot be written, a target that is a folder, a loop of links, an
+    // empty name).
     bool Open(const std::string& target);
 
     // Buffered writes. After the first failure every call returns false and nothing more is
@@ -67,6 +74,7 @@ private:
     bool FlushAll();
 
     LineEnd m_lineEnd;
+    size_t m_bufferSize;
     int m_fd = -1;
     bool m_failed = false;
     std::string m_target;

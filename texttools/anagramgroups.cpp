@@ -42,7 +42,7 @@ std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights&
     std::vector<WeighedLine> lines;
     lines.reserve(CountLines(bytes));
     auto take = [&](size_t start, size_t end) {
-        const std::string_view line = TrimLineEnd(bytes.substr(start, end - start));
+        const std::string_view line = WithoutTrailingControlsAndBlanks(bytes.substr(start, end - start));
         if (line.size() < kShortestKeyedLine) return;
         lines.push_back({Weigh(line, weights), start, line.size()});
     };

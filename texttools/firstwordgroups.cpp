@@ -66,7 +66,7 @@ CommandResult ListRuns(const std::string& name, ReportBox& report) {
     report.ResetContent();
     FirstWordRuns runs(report);
     std::string_view line;
-    while (reader.ReadLine(line)) runs.Take(TrimLineEnd(line));
+    while (reader.ReadLine(line)) runs.Take(WithoutTrailingControlsAndBlanks(line));
     runs.Finish();
     if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
     return CommandResult::Done();

@@ -22,7 +22,7 @@ CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
     lines.Add(kLetterSortStart);
     std::string_view line;
     while (reader.ReadLine(line)) {
-        const std::string_view trimmed = TrimLineEnd(line);
+        const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
         // The entry is sorted where it stands in the report's batch: no copy of its own.
         char* entry = lines.Append(trimmed.size());
         if (!trimmed.empty()) std::memcpy(entry, trimmed.data(), trimmed.size());

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "textio/inputfile.h"
+#include "textio/lineend.h"
 #include "textio/linetrim.h"
 
 namespace ft {
@@ -27,17 +28,6 @@ std::optional<std::string> ReadStart(InputFile& file) {
     return bytes;
 }
 
-// The text-mode reading of the bytes: each CR LF pair becomes a single newline.
-std::string TextModeBytes(std::string_view raw) {
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text.push_back(raw[i]);
-    }
-    return text;
-}
-
 // The next piece of a line: up to and including its newline, or kPreviewPieceBytes bytes of
 // a longer line, whose rest is the next piece.
 std::string_view NextPiece(std::string_view& text) {
@@ -52,16 +42,17 @@ std::string_view NextPiece(std::string_view& text) {
 
 std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
     if (name.empty()) return std::nullopt;
+    // Only a regular file has a preview: a pipe or a device would make the window wait.
     InputFile file;
-    if (!file.Open(name)) return std::nullopt;
+    if (!file.Open(name, SpecialFileUse::kNeverWait)) return std::nullopt;
     const std::optional<std::string> start = ReadStart(file);
     if (!start) return std::nullopt;
 
-    const std::string text = TextModeBytes(*start);
+    const std::string text = TextModeText(*start);
     std::string_view rest = text;
     std::vector<std::string> entries{name};
     for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
-        entries.emplace_back(TrimLineEnd(NextPiece(rest)));
+        entries.emplace_back(WithoutTrailingControlsAndBlanks(NextPiece(rest)));
     }
     entries.emplace_back("...");
     return entries;

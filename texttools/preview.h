@@ -15,8 +15,10 @@ constexpr int kPreviewLines = 8;
 constexpr size_t kPreviewPieceBytes = 299;
 
 // The report entries of the preview: the name, at most kPreviewLines pieces of at most
-// kPreviewPieceBytes bytes read in text mode, each trimmed with TrimLineEnd, then "...".
-// Nothing when the name is empty or the file cannot be read.
+// kPreviewPieceBytes bytes read in text mode, each without its trailing bytes 1..32
+// (WithoutTrailingControlsAndBlanks), then "...".
+// Nothing when the name is empty, names no regular file (it never waits for a pipe's writer),
+// or the file cannot be read.
 std::optional<std::vector<std::string>> FilePreview(const std::string& name);
 
 // Replaces the report with the preview. False, with the report unchanged, when there is none.

@@ -5,10 +5,17 @@
 
 #include <string>
 
+#include "sortmerge/keyset.h"
+#include "support/plainmerge.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Room for the merge's buffers and its second thread, not for a line of 48 MB.
+constexpr long kAddressSpaceKb = 64 * 1024;
+#endif
 
 class MergeCommandTest : public ::testing::Test {
 protected:
@@ -63,6 +70,88 @@ TEST_F(MergeCommandTest, CThatIsARefused) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Oei: Bestand C moet een ander bestand zijn dan A en B\nSamenvoegen afgebroken\n");
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\nb\nd\n");
+}
+
+// A file that is there but cannot be read: the warning says so, the system's reason follows,
+// and C is left as it was. Reading a process's memory at address 0 fails with EIO.
+TEST_F(MergeCommandTest, ReadErrorNamesTheFileAndTheSystemsReason) {
+    test::WriteBytes(dir.File("c.txt"), "old C\n");
+    const test::CommandResult r = test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge " +
+                                                   test::ShellQuote(dir.File("a.txt")) + " /proc/self/mem " +
+                                                   test::ShellQuote(dir.File("c.txt")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Oei: Bestand /proc/self/mem niet te lezen\nSamenvoegen afgebroken\n"
+              "filetools: /proc/self/mem: Input/output error\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+}
+
+// A line too long for the memory the merge may have refuses the merge: "Onvoldoende geheugen"
+// under "Oei", exit 1, C as it was and no temporary file left. The memory is limited by the
+// size of the address space, or under AddressSanitizer, which needs a vast address space of
+// its own, by the size of the largest allocation.
+TEST_F(MergeCommandTest, LineTooLongForMemoryRefusesTheMerge) {
+    test::WriteBytes(dir.File("a.txt"), std::string(size_t{48} << 20, 'a') + "\n");
+    test::WriteBytes(dir.File("c.txt"), "old C\n");
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit = "ASAN_OPTIONS=\"$ASAN_OPTIONS:allocator_may_return_null=1:max_allocation_size_mb=16\" ";
+#else
+    const std::string limit = "ulimit -v " + std::to_string(kAddressSpaceKb) + "; ";
+#endif
+    const test::CommandResult r = test::RunCommand(limit + test::ShellQuote(FILETOOLS_EXE) + " merge " +
+                                                   test::ShellQuote(dir.File("a.txt")) + " " +
+                                                   test::ShellQuote(dir.File("b.txt")) + " " +
+                                                   test::ShellQuote(dir.File("c.txt")));
+    std::string err = r.err;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer notes the allocation it refused on a line of its own.
+    if (err.starts_with("==")) err.erase(0, err.find('\n') + 1);
+#endif
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
+}
+
+// Memory that runs out anywhere in the merge (its buffers, the start of the read-ahead thread,
+// the blocks it reads, C's buffers) refuses the merge in the same way. Each run is a fresh
+// process with a limit on its address space, a little higher each time, until the merge gets
+// through; every run before that must refuse cleanly, and the one that gets through must write
+// the whole of C.
+TEST_F(MergeCommandTest, MemoryRunningOutAnywhereRefusesTheMerge) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs an address space far larger than any limit this test sets";
+#else
+    std::string a;
+    std::string b;
+    for (int i = 0; i < 60000; ++i) (i % 3 == 0 ? b : a) += "regel " + std::to_string(1000000 + i) + "\n";
+    test::WriteBytes(dir.File("a.txt"), a);
+    test::WriteBytes(dir.File("b.txt"), b);
+    const std::string merged = test::PlainMerge(a, b, "", kAscending, 5, "a", "b").c;
+    int refused = 0;
+    for (long kb = 8 * 1024; kb <= 64 * 1024; kb += 256) {
+        test::WriteBytes(dir.File("c.txt"), "old C\n");
+        const test::CommandResult r = test::RunCommand("ulimit -v " + std::to_string(kb) + "; " +
+                                                       test::ShellQuote(FILETOOLS_EXE) + " merge -c 5 " +
+                                                       test::ShellQuote(dir.File("a.txt")) + " " +
+                                                       test::ShellQuote(dir.File("b.txt")) + " " +
+                                                       test::ShellQuote(dir.File("c.txt")));
+        if (r.status == 127) continue;  // too little to load the program at all
+        EXPECT_EQ(dir.TemporaryFiles(), 0) << kb << " KB";
+        if (r.status == 0) {
+            EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), merged) << kb << " KB";
+            break;
+        }
+        ++refused;
+        ASSERT_EQ(r.status, 1) << kb << " KB: " << r.err;
+        EXPECT_EQ(r.err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n") << kb << " KB";
+        EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n") << kb << " KB";
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), merged) << "the merge got through below 64 MB";
+#endif
 }
 
 TEST_F(MergeCommandTest, CodeOutsideOneToFiveIsAUsageError) {

@@ -32,5 +32,14 @@ TEST(PreviewCommandTest, UnreadableFileFailsWithAMessage) {
     EXPECT_EQ(result.err, "Bestand " + missing + " is niet te lezen\n");
 }
 
+// A pipe has no preview, and the command does not wait for a writer.
+TEST(PreviewCommandTest, PipeIsRefusedWithoutWaiting) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("pijp");
+    const auto result = RunCommand("mkfifo " + ShellQuote(fifo) + " && timeout 20 " + Exe() + " preview " + ShellQuote(fifo));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Bestand " + fifo + " is niet te lezen\n");
+}
+
 }  // namespace
 }  // namespace ft

@@ -1,6 +1,8 @@
 // End-to-end runs of `filetools sort` as a user types them.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "support/tempdir.h"
@@ -82,6 +84,31 @@ TEST(SortCommandTest, FullDiskLosesNothing) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Uitvoerbestand kan niet geschreven worden\n");
     EXPECT_EQ(test::ReadBytes(in), text);
+}
+
+// A file-size limit that the shell does not trap ends the sort by SIGXFSZ while it writes; the
+// temporary file goes with it and the input stays as it was.
+TEST(SortCommandTest, EndingSignalLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    std::string text;
+    for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
+    test::WriteBytes(in, text);
+    const auto result = RunCommand("ulimit -c 0; ulimit -f 16; " + Exe() + " sort " + ShellQuote(in) + "; echo $?");
+    EXPECT_EQ(result.out, std::to_string(128 + SIGXFSZ) + "\n");
+    EXPECT_EQ(test::ReadBytes(in), text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary left";
+}
+
+// The command line reads a pipe as input, as any tool does, waiting for its writer.
+TEST(SortCommandTest, ReadsAPipe) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("pijp");
+    const std::string out = dir.File("uit.txt");
+    const auto result = RunCommand("mkfifo " + ShellQuote(fifo) + " && (printf 'b\\na\\n' >" + ShellQuote(fifo) +
+                                   " &) && " + Exe() + " sort -o " + ShellQuote(out) + " " + ShellQuote(fifo));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(test::ReadBytes(out), "a\nb\n");
 }
 
 TEST(SortCommandTest, UsageErrorsExitTwo) {

@@ -158,6 +158,20 @@ Problem RandomProblem(std::mt19937& random, size_t columns, bool withMask) {
     return problem;
 }
 
+// A problem with 2^11 covers: eleven triples of columns, each covered by either of two rows.
+Problem ManyCovers() {
+    Problem problem;
+    problem.columns = 33;
+    problem.mask.assign(33, '0');
+    for (size_t triple = 0; triple < 11; ++triple) {
+        std::string row(33, '0');
+        row[3 * triple] = row[3 * triple + 1] = row[3 * triple + 2] = '1';
+        problem.rows.push_back(row);
+        problem.rows.push_back(row);
+    }
+    return problem;
+}
+
 class CoverSolverTest : public ::testing::Test {
 protected:
     void SetUp() override { g_bStopSearch = 0; }
@@ -219,39 +233,34 @@ TEST_F(CoverSolverTest, WidthTimesHeightPlusExtraColumns) {
     EXPECT_EQ(Solutions(solver), (std::vector<Solution>{{0, 1}}));
 }
 
+// Both ways of keeping the counts, and the choice by size, on problems up to either side of the
+// word boundaries of columns (32) and of rows in the bit sets (64).
 TEST_F(CoverSolverTest, SameCoversInTheSameOrderAsThePlainSearch) {
     std::mt19937 random(12);
     constexpr std::int64_t kCap = 200;
     const size_t widths[] = {1, 2, 5, 9, 16, 31, 32, 33, 40, 63, 64, 65};
+    const CCoverSolver::Bookkeeping bookkeepings[] = {CCoverSolver::Bookkeeping::kChosenBySize,
+                                                      CCoverSolver::Bookkeeping::kBitSets,
+                                                      CCoverSolver::Bookkeeping::kColumnSlots};
     int withSolutions = 0;
     for (int round = 0; round < 300; ++round) {
         const size_t columns = widths[round % std::size(widths)];
         const Problem problem = RandomProblem(random, columns, round % 4 == 3);
-        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(columns) + " columns");
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(columns) + " columns, " +
+                     std::to_string(problem.rows.size()) + " rows");
         // A cap keeps the plain search quick where random rows multiply the covers.
         const std::vector<Solution> expected = PlainSearch(columns, problem.mask, problem.rows).Run(kCap);
-        CCoverSolver solver(0, static_cast<int>(columns), 1, problem.mask, kCap);
-        AddRows(solver, problem);
-        solver.Solve();
-        ASSERT_EQ(Solutions(solver), expected);
-        EXPECT_TRUE(solver.IsAtRest());
+        for (const CCoverSolver::Bookkeeping bookkeeping : bookkeepings) {
+            CCoverSolver solver(0, static_cast<int>(columns), 1, problem.mask, kCap);
+            solver.SetBookkeeping(bookkeeping);
+            AddRows(solver, problem);
+            solver.Solve();
+            ASSERT_EQ(Solutions(solver), expected);
+            EXPECT_TRUE(solver.IsAtRest());
+        }
         if (!expected.empty()) ++withSolutions;
     }
     EXPECT_GT(withSolutions, 200);
-}
-
-// A problem with 2^11 covers: eleven triples of columns, each covered by either of two rows.
-Problem ManyCovers() {
-    Problem problem;
-    problem.columns = 33;
-    problem.mask.assign(33, '0');
-    for (size_t triple = 0; triple < 11; ++triple) {
-        std::string row(33, '0');
-        row[3 * triple] = row[3 * triple + 1] = row[3 * triple + 2] = '1';
-        problem.rows.push_back(row);
-        problem.rows.push_back(row);
-    }
-    return problem;
 }
 
 TEST_F(CoverSolverTest, MaximumStopsAfterTheFirstSolutions) {
@@ -271,19 +280,23 @@ TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
     const std::vector<Solution> all = PlainSearch(33, problem.mask, problem.rows).Run();
     ASSERT_EQ(all.size(), 2048u);
 
-    CCoverSolver solver(0, 33, 1, problem.mask, 0);
-    AddRows(solver, problem);
-    int pumps = 0;
-    solver.SetPump([&] {
-        if (++pumps == 20) g_bStopSearch = 1;
-    });
-    solver.Solve();
-    EXPECT_EQ(pumps, 20);
-    const std::vector<Solution> found = Solutions(solver);
-    ASSERT_GT(found.size(), 0u);
-    ASSERT_LT(found.size(), all.size());
-    EXPECT_EQ(found, std::vector<Solution>(all.begin(), all.begin() + static_cast<long>(found.size())));
-    EXPECT_TRUE(solver.IsAtRest());
+    for (const auto bookkeeping : {CCoverSolver::Bookkeeping::kBitSets, CCoverSolver::Bookkeeping::kColumnSlots}) {
+        g_bStopSearch = 0;
+        CCoverSolver solver(0, 33, 1, problem.mask, 0);
+        solver.SetBookkeeping(bookkeeping);
+        AddRows(solver, problem);
+        int pumps = 0;
+        solver.SetPump([&] {
+            if (++pumps == 20) g_bStopSearch = 1;
+        });
+        solver.Solve();
+        EXPECT_EQ(pumps, 20);
+        const std::vector<Solution> found = Solutions(solver);
+        ASSERT_GT(found.size(), 0u);
+        ASSERT_LT(found.size(), all.size());
+        EXPECT_EQ(found, std::vector<Solution>(all.begin(), all.begin() + static_cast<long>(found.size())));
+        EXPECT_TRUE(solver.IsAtRest());
+    }
 }
 
 TEST_F(CoverSolverTest, FirstStepPumpsAndAStopThereStillRecordsACompleteCover) {

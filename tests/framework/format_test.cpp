@@ -15,7 +15,7 @@ TEST(FormatTest, FormatsLikePrintfWithoutLengthLimit) {
     EXPECT_EQ(Format("%s", ""), "");
 }
 
-TEST(FormatTest, TrimRightRemovesOnlyWhiteSpaceBytes) {
+TEST(FormatTest, TrimRemovesOnlyTrailingWhiteSpaceBytes) {
     struct Case {
         std::string in;
         std::string out;
@@ -27,7 +27,7 @@ TEST(FormatTest, TrimRightRemovesOnlyWhiteSpaceBytes) {
         {" \n ", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TrimmedRight(c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(WithoutTrailingWhiteSpace(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -28,10 +28,9 @@ private slots:
         QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 5 -> 3"));
         QCOMPARE(m_fixture->dlg->m_strStatus, m_fixture->Edit(IDC_STATUS)->text());
         QCOMPARE(qobject_cast<QProgressBar*>(m_fixture->dlg->Control(IDC_PROGRESS))->value(), 100);
-        const std::string sorted = ReadBytes(output);
-        QCOMPARE(sorted.substr(0, 4), std::string("c 3\n"));
-        QCOMPARE(sorted.size(), size_t{12});
-        QCOMPARE(m_fixture->Report().size(), 2);
+        // Of the records with an equal key the sort keeps the one it meets first, and lists the others.
+        QCOMPARE(ReadBytes(output), std::string("c 3\nb 2\na 9\n"));
+        QCOMPARE(m_fixture->Report(), (QStringList{"b 2", "a 1"}));
         QCOMPARE(ReadBytes(input), std::string("b 2\na 1\nb 2\nc 3\na 9\n"));
     }
 

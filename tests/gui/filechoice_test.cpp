@@ -63,6 +63,7 @@ class FileChoiceTest : public DialogTest {
 private slots:
     void init() {
         DialogTest::init();
+        if (QTest::currentTestFailed()) return;
         m_fixture->dlg->m_listReport.AddString("oud verslag");
         WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
     }

@@ -2,7 +2,7 @@
 // input-file fields also shows the preview of the named file in the report box.
 #include <QTest>
 
-#include "support/dialogfixture.h"
+#include "support/dialogtest.h"
 #include "support/tempdir.h"
 
 namespace ft::test {
@@ -25,17 +25,16 @@ const QStringList kOldReport{"oud verslag"};
 
 }  // namespace
 
-class FocusLostTest : public QObject {
+class FocusLostTest : public DialogTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_fixture = std::make_unique<DialogFixture>();
-        QVERIFY(m_fixture->Ready());
+        DialogTest::init();
+        if (QTest::currentTestFailed()) return;
         m_fixture->dlg->m_listReport.AddString("oud verslag");
         WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
     }
-    void cleanup() { m_fixture.reset(); }
 
     void everyFieldSavesAndPreviews_data() {
         QTest::addColumn<int>("id");
@@ -107,21 +106,16 @@ private slots:
         QCOMPARE(m_fixture->Report(), kOldReport);
     }
 
-    void previewShowsTheFirstLinesTrimmed_data() {
+    // Which lines the preview takes and how it trims them is the preview command's own matter;
+    // the dialog shows its lines as text, from old Windows files and from UTF-8 files alike.
+    void previewShowsTheLinesAsText_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
-        const QString x299(299, u'x');
-        QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("blank line") << QByteArray("a\n\nb\n") << QStringList{"a", "", "b"};
-        QTest::newRow("700 letters") << QByteArray(700, 'x') << QStringList{x299, x299, QString(102, u'x')};
-        QTest::newRow("trailing blanks") << QByteArray("  a \t\r\n") << QStringList{"  a"};
-        QTest::newRow("high byte then blanks") << QByteArray("caf\xE9  \n") << QStringList{QString::fromUtf8("caf\u00E9")};
+        QTest::newRow("windows-1252") << QByteArray("caf\xE9  \n") << QStringList{QString::fromUtf8("caf\u00E9")};
         QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9\n") << QStringList{QString::fromUtf8("caf\u00E9")};
-        QTest::newRow("ten lines") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n")
-                                   << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"};
     }
 
-    void previewShowsTheFirstLinesTrimmed() {
+    void previewShowsTheLinesAsText() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         WriteBytes(m_dir.File("in.txt"), bytes.toStdString());
@@ -132,7 +126,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<DialogFixture> m_fixture;
     TempDir m_dir;
 };
 

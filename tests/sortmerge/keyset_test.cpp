@@ -137,3 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ft
+
+namespace ft {
+namespace {
+
+// An empty record may be an empty view with no bytes behind it at all; it still compares.
+TEST(CompareRecordsTest, EmptyViewsWithoutBytesCompare) {
+    KeySet keys;
+    ASSERT_EQ(keys.ParseKeyPositions(""), 0);
+    EXPECT_EQ(keys.CompareRecords(std::string_view(), std::string_view()), 0);
+    EXPECT_LT(keys.CompareRecords(std::string_view(), std::string_view("a\n")), 0);
+}
+
+}  // namespace
+}  // namespace ft

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,10 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"EqualKeysCode3WritesA", "1,1", kAscending, 3, "k-A\n", "k-B\n", "k-A\n"},
         CodeCase{"EqualKeysCode4WritesB", "1,1", kAscending, 4, "k-A\n", "k-B\n", "k-B\n"},
         CodeCase{"EqualKeysCode5WritesBothAFirst", "1,1", kAscending, 5, "k-A\n", "k-B\n", "k-A\nk-B\n"},
-        // A last line without newline stays without one, and the next record follows on its line.
-        CodeCase{"LastLineWithoutNewline", "", kAscending, 5, "a\nc", "b\n", "a\nb\nc"},
-        CodeCase{"NoNewlineThenNextRecordSameLine", "", kAscending, 5, "a", "b\n", "ab\n"},
-        CodeCase{"NoNewlineIsNotEqualUnderWholeKey", "", kAscending, 3, "a", "a\n", ""},
+        // A last line without a newline is a whole record that ends in one: it is written with
+        // one, in C's line end, and equals the same line elsewhere.
+        CodeCase{"LastLineWithoutNewline", "", kAscending, 5, "a\nc", "b\n", "a\nb\nc\n"},
+        CodeCase{"NoNewlineNotGluedToNextRecord", "", kAscending, 5, "a\nb", "c\n", "a\nb\nc\n"},
+        CodeCase{"NoNewlineEqualsSameLineWithOne", "", kAscending, 3, "apple\nbanana", "banana\ncherry\n",
+                 "banana\n"},
+        CodeCase{"NeitherEndsInNewline", "", kAscending, 5, "b", "a", "a\nb\n"},
+        CodeCase{"NoNewlineWrittenInCrLf", "", kAscending, 5, "a\r\nc", "b", "a\r\nb\r\nc\r\n"},
+        CodeCase{"LastCrWithoutLfIsData", "", kAscending, 5, "a\nb\r", "", "a\nb\r\n"},
         CodeCase{"Descending", "", kDescending, 5, "c\nb\na\n", "d\nb\n", "d\nc\nb\nb\na\n"},
         CodeCase{"BothEmpty", "", kAscending, 5, "", "", ""},
         CodeCase{"AEmptyCode1", "", kAscending, 1, "", "a\nb\n", ""},
@@ -113,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"CrLfInAWritesCrLf", "", kAscending, 5, "a\r\nc\r\n", "b\nd\n", "a\r\nb\r\nc\r\nd\r\n"},
         CodeCase{"CrLfAndLfAreTheSameRecord", "", kAscending, 3, "a\r\nc\r\n", "a\nc\n", "a\r\nc\r\n"},
         CodeCase{"LfInAWinsOverCrLfInB", "", kAscending, 5, "a\n", "b\r\n", "a\nb\n"},
-        CodeCase{"ANoLineEndTakesBs", "", kAscending, 5, "x", "a\r\nb\r\n", "a\r\nb\r\nx"}),
+        CodeCase{"ANoLineEndTakesBs", "", kAscending, 5, "x", "a\r\nb\r\n", "a\r\nb\r\nx\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MergeReportTest, ListsSixCountLinesWithDuplicates) {
@@ -179,7 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The first record of each input is accepted whatever the order: z first in B is fine.
         OrderCase{"AscendingInputUnderDescending", kDescending, "a\na\nb\n", "z\n", "Volgordefout record 3\na\nb\n\n",
                   true, "z\na\na\n"},
-        OrderCase{"LastLineWithoutNewline", kAscending, "b\na", "", "Volgordefout record 2\nb\na\n", true, "b\n"}),
+        // The last line is shown with its newline, like every other record.
+        OrderCase{"LastLineWithoutNewline", kAscending, "b\na", "", "Volgordefout record 2\nb\na\n\n", true, "b\n"},
+        // A record of more than 200 bytes before its newline is shown as its first 200, "..." and
+        // its newline; one of exactly 200 is shown whole. A CR LF is one newline, not counted.
+        OrderCase{"LongRecordsAreCut", kAscending, std::string(201, 'z') + "\r\n" + std::string(200, 'y') + "\r\n", "",
+                  "Volgordefout record 2\n" + std::string(200, 'z') + "...\n" + std::string(200, 'y') + "\n\n", true,
+                  std::string(201, 'z') + "\r\n"},
+        OrderCase{"HugeRecordIsCut", kAscending, "b\n" + std::string(3 << 20, 'a') + "\n", "",
+                  "Volgordefout record 2\nb\n" + std::string(200, 'a') + "...\n\n", true, "b\n"}),
     [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
@@ -190,6 +204,7 @@ struct RefusalCase {
     std::string c;
     std::string warning;  // "%s" stands for the name of the file in `named`
     std::string named;
+    int error = 0;        // the system's reason given with the file in `named`, if any
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
@@ -206,7 +221,7 @@ TEST_P(MergeRefusalTest, ShowsOneBoxAndTouchesNothing) {
     test::WriteBytes(dir.File("c.txt"), "old C\n");
     ASSERT_EQ(::symlink(dir.File("a.txt").c_str(), dir.File("link-to-a").c_str()), 0);
     ::mkdir(dir.File("sub").c_str(), 0700);
-    auto path = [&](const std::string& name) { return name.empty() ? name : dir.File(name); };
+    auto path = [&](const std::string& name) { return name.empty() || name[0] == '/' ? name : dir.File(name); };
     MergeOptions options;
     options.m_strFileA = path(c.a);
     options.m_strFileB = path(c.b);
@@ -225,10 +240,18 @@ TEST_P(MergeRefusalTest, ShowsOneBoxAndTouchesNothing) {
     ASSERT_TRUE(result.warning);
     EXPECT_EQ(result.warning->text, expected);
     EXPECT_EQ(result.warning->caption, "Oei");
+    if (c.error != 0) {
+        ASSERT_TRUE(result.fileProblem);
+        EXPECT_EQ(result.fileProblem->name, path(c.named));
+        EXPECT_EQ(result.fileProblem->error, c.error);
+    } else {
+        EXPECT_FALSE(result.fileProblem);
+    }
     EXPECT_EQ(rec.report.lines, std::vector<std::string>{"earlier"});
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 0}));
     EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\n");
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
 
 const std::string kCIsAB = "Bestand C moet een ander bestand zijn dan A en B";
@@ -243,9 +266,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CIsA", "", "a.txt", "b.txt", "a.txt", kCIsAB, ""},
         RefusalCase{"CIsBSpelledOtherwise", "", "a.txt", "b.txt", "sub/../b.txt", kCIsAB, ""},
         RefusalCase{"CIsALink", "", "a.txt", "b.txt", "link-to-a", kCIsAB, ""},
-        RefusalCase{"CIsAMissingA", "", "missing", "b.txt", "c.txt", "Bestand %s is er niet\n", "missing"},
-        RefusalCase{"MissingB", "", "a.txt", "missing", "c.txt", "Bestand %s is er niet\n", "missing"},
-        RefusalCase{"AIsAFolder", "", "sub", "b.txt", "c.txt", "Bestand %s is er niet\n", "sub"},
+        RefusalCase{"CIsAMissingA", "", "missing", "b.txt", "c.txt", "Bestand %s is er niet\n", "missing", ENOENT},
+        RefusalCase{"MissingB", "", "a.txt", "missing", "c.txt", "Bestand %s is er niet\n", "missing", ENOENT},
+        RefusalCase{"MissingFolderOfB", "", "a.txt", "a.txt/b", "c.txt", "Bestand %s is er niet\n", "a.txt/b",
+                    ENOTDIR},
+        // "is er niet" only for a file that is not there; one that is there but cannot be
+        // read says so. Reading a process's memory at address 0 fails with EIO.
+        RefusalCase{"AIsAFolder", "", "sub", "b.txt", "c.txt", "Bestand %s niet te lezen\n", "sub", EISDIR},
+        RefusalCase{"ReadOfBFails", "", "a.txt", "/proc/self/mem", "c.txt", "Bestand %s niet te lezen\n",
+                    "/proc/self/mem", EIO},
         RefusalCase{"CInMissingFolder", "", "a.txt", "b.txt", "no/c.txt", "Bestand %s niet te schrijven\n",
                     "no/c.txt"},
         RefusalCase{"CIsAFolder", "", "a.txt", "b.txt", "sub", "Bestand %s niet te schrijven\n", "sub"}),

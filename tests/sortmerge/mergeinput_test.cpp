@@ -17,28 +17,52 @@ std::string ManyLines(int count) {
     return bytes;
 }
 
-// Every line comes with its outcome against the line before it, also across block boundaries,
-// and the current and previous lines stay readable as the input goes on.
-TEST(MergeInputTest, GivesEachLineWithItsOrderOutcome) {
-    test::TempDir dir;
-    const std::string path = dir.File("in.txt");
-    std::string bytes = ManyLines(200000);          // about 3 MB
-    bytes += "regel 1199999\n";                     // equal to its predecessor
-    bytes += "regel 0\r\n";                         // below it
-    bytes += "zz";                                  // above it, without newline
-    test::WriteBytes(path, bytes);
-
-    std::vector<std::string> expected;
+// The records a file holds, as a plain reading sees them: lines with their newline, CR LF read
+// as the newline, and a last line without one given one.
+std::vector<std::string> PlainRecords(const std::string& bytes) {
+    std::vector<std::string> records;
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        expected.push_back(bytes.substr(at, end - at));
-        at = end;
+        std::string record = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (record.size() > 0 && record.back() == '\r' && end != std::string::npos) record.pop_back();
+        records.push_back(record + "\n");
+        at = end == std::string::npos ? bytes.size() : end + 1;
     }
-    expected[expected.size() - 2] = "regel 0\n";  // text mode reads CR LF as the newline
+    return records;
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// A block holds at most 8,192 lines. With lines of 8 bytes the reader's buffer holds more, so
+// the first blocks end exactly there, and the lines on either side of each boundary are
+// compared across it: an equal pair at the first boundary, a step down at the second, a step
+// up at the third. Past them a line longer than the reader's buffer and CR LF lines move the
+// boundaries elsewhere; the file ends without a newline. Every line and every outcome is
+// checked against a plain reading, and the current and previous lines stay readable as the
+// input goes on.
+TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
+    constexpr int kBlockLines = 8192;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4 * kBlockLines; ++i) lines.push_back(std::to_string(1000000 + i) + "\n");
+    lines[kBlockLines] = lines[kBlockLines - 1];  // equal across the first boundary
+    lines[2 * kBlockLines] = "0\n";                // below its predecessor across the second
+    lines.push_back("9" + std::string(300000, 'x') + "\n");
+    for (int i = 0; i < 20000; ++i) lines.push_back("9y" + std::to_string(1000000 + i) + (i % 3 == 0 ? "\r\n" : "\n"));
+    lines.push_back("9z");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line;
+    test::TempDir dir;
+    const std::string path = dir.File("in.txt");
+    test::WriteBytes(path, bytes);
 
     KeySet keys;
     ASSERT_EQ(keys.ParseKeyPositions(""), 0);
+    const std::vector<std::string> expected = PlainRecords(bytes);
+    std::vector<int> expectedOutcomes{1};
+    for (size_t i = 1; i < expected.size(); ++i) {
+        expectedOutcomes.push_back(Sign(keys.CompareRecords(expected[i], expected[i - 1])));
+    }
+
     MergeInput input;
     ASSERT_TRUE(input.Open(path));
     MergeReadAhead ahead;
@@ -61,15 +85,15 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcome) {
         current = line;
         outcomes.push_back(outcome);
     }
-    EXPECT_FALSE(input.Failed());
+    EXPECT_EQ(input.Failure(), InputFailure::kNone);
     EXPECT_EQ(n, expected.size());
     EXPECT_EQ(input.Tell(), bytes.size());
-    ASSERT_GE(outcomes.size(), 4u);
-    EXPECT_GT(outcomes[0], 0) << "the first line has no predecessor";
-    EXPECT_GT(outcomes[1000], 0);
-    EXPECT_EQ(outcomes[outcomes.size() - 3], 0);
-    EXPECT_LT(outcomes[outcomes.size() - 2], 0);
-    EXPECT_GT(outcomes[outcomes.size() - 1], 0);
+    EXPECT_EQ(outcomes, expectedOutcomes);
+    ASSERT_GT(outcomes.size(), size_t{3 * kBlockLines + 1});
+    EXPECT_EQ(outcomes[kBlockLines], 0);
+    EXPECT_LT(outcomes[2 * kBlockLines], 0);
+    EXPECT_GT(outcomes[3 * kBlockLines], 0);
+    EXPECT_EQ(input.FirstLineEnd(), LineEnd::LF);
 }
 
 // The merge may stop early (an order error, a failed write): stopping while the thread waits

@@ -9,7 +9,7 @@
 
 namespace ft::test {
 
-ChildEnd RunInChild(const std::function<int()>& body) {
+pid_t StartChild(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -21,6 +21,10 @@ ChildEnd RunInChild(const std::function<int()>& body) {
         }
         ::_exit(status);
     }
+    return child;
+}
+
+ChildEnd WaitForChild(pid_t child) {
     int raw = 0;
     while (::waitpid(child, &raw, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
@@ -30,6 +34,8 @@ ChildEnd RunInChild(const std::function<int()>& body) {
     if (WIFSIGNALED(raw)) end.signal = WTERMSIG(raw);
     return end;
 }
+
+ChildEnd RunInChild(const std::function<int()>& body) { return WaitForChild(StartChild(body)); }
 
 ChildEnd RunWithLimit(int resource, rlim_t limit, const std::function<int()>& body) {
     return RunInChild([&] {

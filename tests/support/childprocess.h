@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <functional>
 
@@ -14,7 +15,13 @@ struct ChildEnd {
     int signal = 0;       // 0 when it exited
 };
 
-// Forks, runs `body` in the child, which exits with its result (125 if it throws), and waits.
+// Forks and runs `body` in the child, which exits with its result (125 if it throws).
+pid_t StartChild(const std::function<int()>& body);
+
+// Waits until the child ends.
+ChildEnd WaitForChild(pid_t child);
+
+// StartChild, then WaitForChild.
 ChildEnd RunInChild(const std::function<int()>& body);
 
 // The same with the child's limit on `resource` (RLIMIT_AS, RLIMIT_FSIZE, ...) set to `limit`.

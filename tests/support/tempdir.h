@@ -16,6 +16,9 @@ public:
     const std::string& Path() const { return m_path; }
     std::string File(std::string_view name) const { return m_path + "/" + std::string(name); }
 
+    // Temporary output files (".filetools-XXXXXX") left in the folder.
+    int TemporaryFiles() const;
+
 private:
     std::string m_path;
 };

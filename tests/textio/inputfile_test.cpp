@@ -1,10 +1,14 @@
 #include "textio/inputfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "support/childprocess.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -40,6 +44,30 @@ TEST(InputFileTest, OpenKeepsTheSystemsReason) {
     test::WriteBytes(dir.File("ok"), "x");
     EXPECT_TRUE(file.Open(dir.File("ok")));
     EXPECT_EQ(file.Error(), 0);
+}
+
+// The command line reads a pipe, waiting for its writer; where nothing may wait, a pipe or a
+// device is refused at once and only regular files are read.
+TEST(InputFileTest, SpecialFilesAreReadOrRefusedWithoutWaiting) {
+    test::TempDir dir;
+    const std::string fifo = dir.File("pijp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    test::WriteBytes(dir.File("gewoon.txt"), "x\n");
+
+    InputFile file;
+    EXPECT_FALSE(file.Open(fifo, SpecialFileUse::kNeverWait));
+    EXPECT_FALSE(file.Open("/dev/null", SpecialFileUse::kNeverWait));
+    EXPECT_TRUE(file.Open(dir.File("gewoon.txt"), SpecialFileUse::kNeverWait));
+
+    const pid_t writer = test::StartChild([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        return fd >= 0 && ::write(fd, "b\na\n", 4) == 4 ? 0 : 1;
+    });
+    ASSERT_TRUE(file.Open(fifo, SpecialFileUse::kWait));
+    FileBytes bytes;
+    ASSERT_TRUE(file.ReadAll(bytes, 1));
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), "b\na\n");
+    EXPECT_EQ(test::WaitForChild(writer).exitStatus, 0);
 }
 
 }  // namespace

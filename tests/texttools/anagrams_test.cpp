@@ -89,7 +89,7 @@ std::vector<std::string> PlainAnagramReport(const std::string& bytes) {
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        const std::string line(TrimLineEnd(std::string_view(bytes).substr(start, end - start)));
+        const std::string line(WithoutTrailingControlsAndBlanks(std::string_view(bytes).substr(start, end - start)));
         start = end + 1;
         if (line.size() < 2) continue;
         std::string sorted;

@@ -1,6 +1,7 @@
 #include "texttools/preview.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -65,11 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>(8, std::string(298, 'q'))}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FilePreview, EmptyNameOrUnreadableFileLeavesTheReport) {
+// A pipe that nobody writes and a device are no regular files: no preview, and no waiting for
+// a writer, wherever the preview is asked for.
+TEST(FilePreview, EmptyNameUnreadableOrSpecialFileLeavesTheReport) {
     test::TempDir dir;
+    const std::string fifo = dir.File("pijp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     RecordingReportBox report;
     report.AddString("verslag");
-    for (const std::string& name : {std::string(), dir.File("bestaat-niet.txt"), dir.Path()}) {
+    for (const std::string& name : {std::string(), dir.File("bestaat-niet.txt"), dir.Path(), fifo,
+                                    std::string("/dev/null")}) {
         EXPECT_FALSE(ShowFilePreview(name, report)) << name;
     }
     EXPECT_EQ(report.lines, std::vector<std::string>{"verslag"});

@@ -1,0 +1,53 @@
+// The letter combination ("LetterCombinatie", `filetools combine`): every combination of lines
+// of a file in which each character of the file occurs exactly once. A character is a byte above
+// the blank; each one that occurs in the file is a column of an exact-cover problem, each line
+// that holds no character twice is a row, and the solver's covers are the combinations. Each
+// combination goes to the report as soon as it is found, so the combinations of a long search
+// show at once and the memory does not grow with their number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cover/coversolver.h"
+#include "framework/commandresult.h"
+#include "framework/operations.h"
+#include "texttools/charfrequency.h"
+
+namespace ft {
+
+class LetterCombination {
+public:
+    // The columns come from `frequency`'s character table, which the count leaves behind for
+    // the front end as it does after "TekenFreq".
+    LetterCombination(const Operations& ops, CharFrequency& frequency);
+
+    // Lists the combinations of the lines of `name` under "Start combineren tekens", then
+    // "Klaar, %d regels" with their number, or "Geen resultaat gevonden". At most
+    // `maxSolutions` of them when that is above 0. The search calls `pump` now and then (it may
+    // set g_bStopSearch); a stop ends it with what was found so far listed, outcome kStopped.
+    // Nothing more than the first line when the file has no characters; failed, with the file
+    // problem, when it cannot be read.
+    CommandResult RunLetterCombination(const std::string& name, std::int64_t maxSolutions,
+                                       CCoverSolver::PumpMessages pump);
+
+    // Search steps of the last run's solver (for the benchmark's steps per second).
+    std::uint64_t LastSearchSteps() const { return m_nSearchSteps; }
+
+    // The accepted lines of the last run that opened its file, in file order, each with its
+    // trailing blanks, tabs and line end removed: candidate i is the solver's row i.
+    std::vector<std::string> m_arrCandidates;
+
+private:
+    // Reads the lines into m_arrCandidates and the solver's rows. False on a read error.
+    bool AddCandidates(const std::string& name, int columns, CCoverSolver& solver);
+    void ListSolution(std::span<const std::uint64_t> rows);
+
+    Operations m_ops;
+    CharFrequency& m_frequency;
+    std::string m_line;  // the report line being built
+    std::uint64_t m_nSearchSteps = 0;
+};
+
+}  // namespace ft

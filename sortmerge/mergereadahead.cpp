@@ -1,0 +1,205 @@
+#include "sortmerge/mergereadahead.h"
+
+#include <cerrno>
+#include <new>
+
+#include "sortmerge/mergeinput.h"
+
+namespace ft {
+
+namespace {
+
+// Blocks per input: one being read, some ready, and the merge's current and previous ones.
+constexpr size_t kBatches = 8;
+
+// At most this many lines per block, so that a file of very short lines does not make the
+// line tables large.
+constexpr size_t kMaxLines = 1 << 13;
+
+constexpr size_t kNoLane = static_cast<size_t>(-1);
+
+signed char Sign(int outcome) { return static_cast<signed char>((outcome > 0) - (outcome < 0)); }
+
+// Gives the file's last line, which has no newline, one: written just after it in the block's
+// bytes, which the block owns up to their end.
+void CompleteLastLine(LineBlock& block) {
+    std::vector<std::string_view>& lines = block.lines;
+    const size_t end = static_cast<size_t>(lines.back().data() - block.bytes.data()) + lines.back().size();
+    if (end == block.bytes.size()) {
+        // No byte to spare (the reader leaves room, so this is not expected): grow the bytes
+        // and point the lines at their new place.
+        std::vector<size_t> offsets;
+        offsets.reserve(lines.size());
+        for (const std::string_view line : lines) offsets.push_back(static_cast<size_t>(line.data() - block.bytes.data()));
+        block.bytes.resize(end + 1);
+        for (size_t i = 0; i < lines.size(); ++i) lines[i] = {block.bytes.data() + offsets[i], lines[i].size()};
+    }
+    block.bytes.data()[end] = '\n';
+    lines.back() = {lines.back().data(), lines.back().size() + 1};
+}
+
+// The file's first line end, once the reader has handed out a line with a newline of its own.
+std::optional<LineEnd> FirstLineEnd(const LineReader& reader, bool sawLineEnd) {
+    return sawLineEnd ? std::optional<LineEnd>(reader.FirstLineEnd()) : std::nullopt;
+}
+
+}  // namespace
+
+void MergeReadAhead::Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output) {
+    Stop();
+    m_keys = keys;
+    m_output = output;
+    m_sources.resize(inputs.size());
+    m_shared.lanes.resize(inputs.size());
+    size_t lane = 0;
+    for (MergeInput* input : inputs) {
+        Source& source = m_sources[lane];
+        while (source.batches.size() < kBatches) {
+            auto batch = std::make_unique<MergeBatch>();
+            batch->lines.lines.reserve(kMaxLines);
+            batch->outcomes.reserve(kMaxLines);
+            source.batches.push_back(std::move(batch));
+        }
+        source.reader = &input->Reader();
+        source.lastLine = {};
+        source.first = true;
+        source.sawLineEnd = false;
+        Shared::Lane& shared = m_shared.lanes[lane];
+        shared.free.clear();
+        shared.free.reserve(kBatches);
+        for (const auto& batch : source.batches) shared.free.push_back(batch.get());
+        shared.ready.clear();
+        shared.ready.reserve(kBatches);
+        shared.done = false;
+        input->ReadThrough(this, lane);
+        ++lane;
+    }
+    m_thread = std::thread(&MergeReadAhead::Run, this);
+}
+
+void MergeReadAhead::Stop() {
+    {
+        const std::lock_guard<std::mutex> lock(m_shared.mutex);
+        m_shared.stop = true;
+    }
+    m_shared.freed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    m_shared.stop = false;
+}
+
+void MergeReadAhead::Release() {
+    Stop();
+    m_sources.clear();
+    m_shared.lanes.clear();
+}
+
+void MergeReadAhead::Wake() {
+    // Taking the lock orders the wake after the thread's check of the queue, so it is not lost.
+    { const std::lock_guard<std::mutex> lock(m_shared.mutex); }
+    m_shared.freed.notify_one();
+}
+
+MergeBatch* MergeReadAhead::Take(size_t lane) {
+    std::unique_lock<std::mutex> lock(m_shared.mutex);
+    Shared::Lane& shared = m_shared.lanes[lane];
+    m_shared.filled.wait(lock, [&] { return !shared.ready.empty(); });
+    MergeBatch* batch = shared.ready.front();
+    shared.ready.erase(shared.ready.begin());
+    return batch;
+}
+
+void MergeReadAhead::Give(size_t lane, MergeBatch* batch) {
+    {
+        const std::lock_guard<std::mutex> lock(m_shared.mutex);
+        m_shared.lanes[lane].free.push_back(batch);  // within the room reserved for every block
+    }
+    m_shared.freed.notify_one();
+}
+
+// With the lock held: the input to read for next, one with room and not at its end, with the
+// fewest blocks ready; kNoLane when there is none.
+size_t MergeReadAhead::Choose() const {
+    size_t chosen = kNoLane;
+    for (size_t lane = 0; lane < m_shared.lanes.size(); ++lane) {
+        const Shared::Lane& shared = m_shared.lanes[lane];
+        if (shared.done || shared.free.empty()) continue;
+        if (chosen == kNoLane || shared.ready.size() < m_shared.lanes[chosen].ready.size()) chosen = lane;
+    }
+    return chosen;
+}
+
+void MergeReadAhead::Run() {
+    std::unique_lock<std::mutex> lock(m_shared.mutex);
+    for (;;) {
+        size_t lane = kNoLane;
+        m_shared.freed.wait(lock, [&] {
+            if (m_shared.stop) return true;
+            lane = Choose();
+            return lane != kNoLane || (m_output != nullptr && m_output->Writable());
+        });
+        if (m_shared.stop) return;
+        // Reading comes first, since the merge waits for blocks; output is written only while
+        // every input has its blocks in flight, and the merge writes it when that falls behind.
+        if (lane == kNoLane) {
+            lock.unlock();
+            m_output->WriteOne();
+            lock.lock();
+            continue;
+        }
+        Shared::Lane& shared = m_shared.lanes[lane];
+        MergeBatch* batch = shared.free.back();
+        shared.free.pop_back();
+        lock.unlock();
+        Fill(m_sources[lane], *batch);
+        lock.lock();
+        shared.done = batch->last;
+        shared.ready.push_back(batch);  // within the room reserved for every block
+        m_shared.filled.notify_all();
+    }
+}
+
+// Reads the next block into `batch`. A line too long for the memory left ends the input there,
+// as a failure the merge reports.
+void MergeReadAhead::Fill(Source& source, MergeBatch& batch) const {
+    try {
+        Read(source, batch);
+    } catch (const std::bad_alloc&) {
+        batch.lines.lines.clear();
+        batch.outcomes.clear();
+        batch.last = true;
+        batch.failure = InputFailure::kOutOfMemory;
+        batch.error = ENOMEM;
+    }
+}
+
+// Reads the next block and compares each of its lines with the line before it.
+void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
+    LineReader& reader = *source.reader;
+    LineBlock& block = batch.lines;
+    batch.failure = InputFailure::kNone;
+    batch.error = 0;
+    batch.last = !reader.ReadBlock(block, kMaxLines);
+    if (batch.last) {
+        if (reader.Failed()) {
+            batch.failure = InputFailure::kRead;
+            batch.error = reader.Error();
+        }
+        block.end = reader.Tell();
+        batch.outcomes.clear();
+        batch.firstLineEnd = FirstLineEnd(reader, source.sawLineEnd);
+        return;
+    }
+    std::vector<std::string_view>& lines = block.lines;
+    if (lines.size() > 1 || lines.back().back() == '\n') source.sawLineEnd = true;
+    if (lines.back().back() != '\n') CompleteLastLine(block);
+    batch.firstLineEnd = FirstLineEnd(reader, source.sawLineEnd);
+
+    batch.outcomes.resize(lines.size());
+    signed char* outcomes = batch.outcomes.data();
+    outcomes[0] = source.first ? 1 : Sign(m_keys.CompareRecords(lines[0], source.lastLine));
+    for (size_t i = 1; i < lines.size(); ++i) outcomes[i] = Sign(m_keys.CompareRecords(lines[i], lines[i - 1]));
+    source.lastLine = lines.back();
+    source.first = false;
+}
+
+}  // namespace ft

@@ -1,0 +1,112 @@
+// The thread that reads ahead for the inputs of one merge. It reads each input in blocks of
+// lines, compares each line with the one before it in its file under the merge's key fields,
+// and hands the blocks to the merge in file order, a few ahead of it. When it has nothing to
+// read it writes the merge's output buffers queued for it, which takes write() calls off the
+// merge's thread. A few blocks per input are in flight at a time, so the memory used does not
+// depend on the size of the files.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sortmerge/keyset.h"
+#include "textio/lineend.h"
+#include "textio/linereader.h"
+#include "textio/writequeue.h"
+
+namespace ft {
+
+class MergeInput;
+
+// Why an input ended before the end of its file.
+enum class InputFailure {
+    kNone,
+    kRead,         // a read failed
+    kOutOfMemory,  // a line did not fit in memory
+};
+
+// A block of one input's lines, each with the sign of its comparison with the line before it
+// in the file. Every line ends in a newline: a last line without one gets it here, as the
+// sort gives it one.
+struct MergeBatch {
+    LineBlock lines;
+    std::vector<signed char> outcomes;
+    std::optional<LineEnd> firstLineEnd;  // the file's first line end, once a line had one of its own
+    bool last = false;                    // holds no lines: the input ends here
+    InputFailure failure = InputFailure::kNone;  // ... before the end of the file
+    int error = 0;                               // the system's error number of a failed read
+};
+
+class MergeReadAhead {
+public:
+    MergeReadAhead() = default;
+    MergeReadAhead(const MergeReadAhead&) = delete;
+    MergeReadAhead& operator=(const MergeReadAhead&) = delete;
+    ~MergeReadAhead() { Stop(); }
+
+    // Starts reading the opened inputs, comparing lines under a copy of `keys`, and writing
+    // for `output` if there is one; from now on each input takes its lines from here. Throws
+    // std::bad_alloc when the blocks cannot be had and std::system_error when the thread
+    // cannot be started.
+    void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output = nullptr);
+
+    // Wakes the thread to look for work; for the output queue, after a buffer was queued.
+    void Wake();
+
+    // Stops the thread wherever it is. Safe to call at any time.
+    void Stop();
+
+    // Stops the thread and frees the blocks, which Start would otherwise use again.
+    void Release();
+
+    // On the merge's thread: the next block of input `lane` in file order, once it is read; and
+    // a block handed back because the merge needs none of its lines any more.
+    MergeBatch* Take(size_t lane);
+    void Give(size_t lane, MergeBatch* batch);
+
+private:
+    // What the thread keeps of one input; only the thread uses it while it runs.
+    struct Source {
+        LineReader* reader = nullptr;
+        std::vector<std::unique_ptr<MergeBatch>> batches;
+        // The last line of the block read before. That block is still the merge's, or waits
+        // for it, until the merge takes the block read now, so the view stays valid.
+        std::string_view lastLine;
+        bool first = true;
+        bool sawLineEnd = false;
+    };
+
+    // What the thread and the merge share: only with `mutex` held.
+    struct Shared {
+        struct Lane {
+            std::vector<MergeBatch*> free;  // to be read into
+            std::vector<MergeBatch*> ready;  // read and checked, in file order, for the merge
+            bool done = false;              // the block that marks the end has been read
+        };
+        std::mutex mutex;
+        std::condition_variable freed;   // a block was handed back, output was queued, or stop
+        std::condition_variable filled;  // a block is ready for the merge
+        std::vector<Lane> lanes;
+        bool stop = false;
+    };
+
+    void Run();
+    size_t Choose() const;
+    void Fill(Source& source, MergeBatch& batch) const;
+    void Read(Source& source, MergeBatch& batch) const;
+
+    KeySet m_keys;
+    WriteQueue* m_output = nullptr;
+    std::vector<Source> m_sources;  // one per lane
+    Shared m_shared;
+    std::thread m_thread;
+};
+
+}  // namespace ft

@@ -1,0 +1,114 @@
+// The letter combination: which lines are candidates, what the report shows, and how a stop or
+// a maximum ends the listing.
+#include "cover/lettercombination.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/recording.h"
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kStart = "Start combineren tekens";
+const std::string kNone = "Geen resultaat gevonden";
+
+class LetterCombinationTest : public ::testing::Test {
+protected:
+    void TearDown() override { g_bStopSearch = 0; }
+
+    CommandResult Run(const std::string& bytes, std::int64_t max = 0, CCoverSolver::PumpMessages pump = {}) {
+        const std::string path = m_dir.File("lines.txt");
+        test::WriteBytes(path, bytes);
+        return m_combination.RunLetterCombination(path, max, std::move(pump));
+    }
+
+    test::TempDir m_dir;
+    RecordingOperations m_record;
+    CharFrequency m_frequency{m_record.ops};
+    LetterCombination m_combination{m_record.ops, m_frequency};
+};
+
+TEST_F(LetterCombinationTest, ReportsEveryCombinationInTheSolversOrder) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines report;
+    };
+    const Case cases[] = {
+        {"worked example", "xy\nz\nyz\nx\n", {kStart, "xy z", "yz x", "Klaar, 2 regels"}},
+        {"a line repeating a character is no candidate", "aa\nb\n", {kStart, kNone}},
+        {"upper and lower case are different characters", "Aa\n", {kStart, "Aa", "Klaar, 1 regels"}},
+        {"empty and blank lines are never part of a combination", "\n   \nab\n", {kStart, "ab", "Klaar, 1 regels"}},
+        {"blanks inside a line stay, trailing ones go", "pq rs \t\nt\n", {kStart, "pq rs t", "Klaar, 1 regels"}},
+        {"bytes above 127 are characters", "\xE9" "a\nb\n\xE9\na\n",
+         {kStart, "\xE9" "a b", "b \xE9 a", "Klaar, 2 regels"}},
+        {"CR LF ends a line", "ab\r\ncd\r\n", {kStart, "ab cd", "Klaar, 1 regels"}},
+        {"a zero byte is data that covers nothing", std::string("a\0b\nc\n", 6),
+         {kStart, std::string("a\0b c", 5), "Klaar, 1 regels"}},
+        {"a long line is one candidate", "a" + std::string(3000, ' ') + "b\nc\n",
+         {kStart, "a" + std::string(3000, ' ') + "b c", "Klaar, 1 regels"}},
+        {"last line without a newline", "ab\nc", {kStart, "ab c", "Klaar, 1 regels"}},
+        {"no characters at all", " \n\t\n", {kStart}},
+        {"empty file", "", {kStart}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult result = Run(c.bytes);
+        EXPECT_EQ(result.outcome, Outcome::kDone);
+        EXPECT_EQ(m_record.report.lines, c.report);
+    }
+}
+
+TEST_F(LetterCombinationTest, CandidatesAreTheAcceptedLinesTrimmed) {
+    Run("ab \nbb\n\ncd\r\n");
+    EXPECT_EQ(m_combination.m_arrCandidates, (Lines{"ab", "", "cd"}));
+}
+
+TEST_F(LetterCombinationTest, MissingFileIsAFileProblem) {
+    const std::string missing = m_dir.File("weg.txt");
+    const CommandResult result = m_combination.RunLetterCombination(missing, 0, {});
+    EXPECT_TRUE(result.Failed());
+    ASSERT_TRUE(result.fileProblem);
+    EXPECT_EQ(result.fileProblem->name, missing);
+    EXPECT_EQ(m_record.report.lines, Lines{kStart});
+}
+
+// Ten pairs of equal lines: 1024 combinations.
+std::string ManyCombinations() {
+    std::string bytes;
+    for (char c = 'a'; c < 'a' + 10; ++c) bytes += std::string(2, c) + "\n" + std::string(1, c) + "\n";
+    for (char c = 'a'; c < 'a' + 10; ++c) bytes += std::string(1, c) + "\n";
+    return bytes;
+}
+
+TEST_F(LetterCombinationTest, MaximumAndStopKeepTheFirstCombinations) {
+    Run(ManyCombinations());
+    const Lines all = m_record.report.lines;
+    ASSERT_EQ(all.size(), 1024u + 2);
+    EXPECT_EQ(all.back(), "Klaar, 1024 regels");
+
+    EXPECT_EQ(Run(ManyCombinations(), 3).outcome, Outcome::kDone);
+    Lines firstThree(all.begin(), all.begin() + 4);
+    firstThree.push_back("Klaar, 3 regels");
+    EXPECT_EQ(m_record.report.lines, firstThree);
+
+    int pumps = 0;
+    const CommandResult stopped = Run(ManyCombinations(), 0, [&] {
+        if (++pumps == 3) g_bStopSearch = 1;
+    });
+    EXPECT_EQ(stopped.outcome, Outcome::kStopped);
+    const Lines& found = m_record.report.lines;
+    ASSERT_GT(found.size(), 2u);
+    ASSERT_LT(found.size(), all.size());
+    EXPECT_EQ(Lines(found.begin(), found.end() - 1), Lines(all.begin(), all.begin() + static_cast<long>(found.size()) - 1));
+    EXPECT_EQ(found.back(), "Klaar, " + std::to_string(found.size() - 2) + " regels");
+}
+
+}  // namespace
+}  // namespace ft

@@ -1,0 +1,93 @@
+// The sort when memory runs out: whichever allocation fails (the record block, the entry table,
+// a range stack, the state of a thread being started, an output buffer), the sort ends with
+// "Onvoldoende geheugen", leaves the target as it was and no temporary file beside it; it never
+// aborts. Where the failure comes after the last allocation, the sort simply succeeds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "framework/recording.h"
+#include "sortmerge/filesort.h"
+#include "support/failingallocation.h"
+#include "support/tempdir.h"
+
+namespace ft {
+namespace {
+
+std::vector<std::string> FolderContents(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int Sort(const std::string& in, const std::string& out, const char* keys, int threads) {
+    RecordingOperations rec;
+    SortOptions options;
+    options.m_bSkipEqualKeys = true;
+    FileSorter sorter(rec.ops, options);
+    sorter.SetThreads(threads);
+    return sorter.SortFile(in, out, keys);
+}
+
+// Enough records for the second thread (past 65,536), with duplicates and shared prefixes.
+std::string MakeText() {
+    std::mt19937 random(17);
+    std::string text;
+    for (int i = 0; i < 70000; ++i) {
+        text += random() % 3 == 0 ? "gedeeld-voorvoegsel-van-regels-" : "";
+        const int length = static_cast<int>(random() % 12);
+        for (int k = 0; k < length; ++k) text += "abcd"[random() % 4];
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(SortMemoryTest, AnyFailedAllocationEndsAsOutOfMemoryAndLeavesTheTarget) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    const std::string out = dir.File("out.txt");
+    test::WriteBytes(in, MakeText());
+    // The radix path and the quicksort path, both on two threads.
+    for (const char* keys : {"", "2,5"}) {
+        for (int threads : {2}) {
+            test::WriteBytes(out, "old\n");
+            std::int64_t allocations = 0;
+            {
+                test::FailingAllocations count(INT64_MAX);
+                ASSERT_EQ(Sort(in, out, keys, threads), kSortDone);
+                allocations = test::AllocationsSinceArmed();
+            }
+            const std::string expected = test::ReadBytes(out);
+            // Every one of the first allocations, then ever larger steps up to the last one.
+            for (std::int64_t first = 1; first <= allocations + 1; first += std::max<std::int64_t>(1, first / 4)) {
+                test::WriteBytes(out, "old\n");
+                int status = 0;
+                {
+                    test::FailingAllocations failing(first);
+                    status = Sort(in, out, keys, threads);
+                }
+                const std::string what = std::string("keys '") + keys + "', threads " + std::to_string(threads) +
+                                         ", allocation " + std::to_string(first) + " of " + std::to_string(allocations);
+                if (first > allocations) {
+                    EXPECT_EQ(status, kSortDone) << what;
+                    EXPECT_TRUE(test::ReadBytes(out) == expected) << what;
+                } else {
+                    EXPECT_EQ(status, kSortNoRecords) << what;
+                    EXPECT_EQ(test::ReadBytes(out), "old\n") << what;
+                }
+                EXPECT_EQ(FolderContents(dir.Path()), (std::vector<std::string>{"in.txt", "out.txt"})) << what;
+            }
+        }
+    }
+}
+
+TEST(SortMemoryTest, OutOfMemoryStatusText) {
+    EXPECT_EQ(SortStatusText(kSortNoRecords, 0, 0), "Onvoldoende geheugen");
+}
+
+}  // namespace
+}  // namespace ft

@@ -1,0 +1,62 @@
+#include "textio/temporaryfiles.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace ft {
+
+namespace {
+
+// Far more files than any command holds open at once (the split writes one per line length).
+constexpr int kMaxTemporaries = 256;
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
+
+static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads the table");
+std::atomic<const char*> g_temporaries[kMaxTemporaries];
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+    for (std::atomic<const char*>& slot : g_temporaries) {
+        const char* path = slot.load();
+        if (path != nullptr) ::unlink(path);
+    }
+    // SA_RESETHAND has put the default action back. The signal is blocked while its handler
+    // runs, so it is delivered again, with that action, as soon as the handler returns.
+    ::raise(signal);
+}
+
+void InstallHandler() {
+    for (const int signal : kCleanupSignals) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (const int other : kCleanupSignals) sigaddset(&action.sa_mask, other);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+bool RegisterTemporary(const char* path) {
+    static std::once_flag installed;
+    std::call_once(installed, InstallHandler);
+    for (std::atomic<const char*>& slot : g_temporaries) {
+        const char* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, path)) return true;
+    }
+    return false;
+}
+
+void ForgetTemporary(const char* path) {
+    for (std::atomic<const char*>& slot : g_temporaries) {
+        const char* expected = path;
+        if (slot.compare_exchange_strong(expected, nullptr)) return;
+    }
+}
+
+}  // namespace ft

@@ -1,0 +1,19 @@
+// The temporary output files that exist right now, so that a signal that ends the program
+// (SIGINT, SIGTERM, SIGHUP, SIGXFSZ, and SIGPIPE when the reader of the report goes away)
+// removes them before it ends. The handler only reads a fixed
+// table of atomic pointers and calls unlink(), both safe inside a signal handler, and then ends
+// the program as the signal would have done without it. A signal that was ignored or handled
+// already when the first temporary file was made is left as it was (nohup, a shell's trap).
+#pragma once
+
+namespace ft {
+
+// Adds `path` to the files removed on those signals; the first call installs the handler.
+// `path` must stay valid, at the same address, until ForgetTemporary. False when the table is
+// full: the file is then left behind by a signal, as it would be by SIGKILL.
+bool RegisterTemporary(const char* path);
+
+// Takes `path` off the table (a no-op for a path that is not on it).
+void ForgetTemporary(const char* path);
+
+}  // namespace ft
