@@ -47,7 +47,7 @@ corpus=$(bench_corpus "$megabytes")
 latin1=$(latin1_corpus "$megabytes")
 
 for input in "$corpus" "$latin1"; do
-  echo "== $(basename "$input"): $(stat -c %s "$input") bytes, $(wc -l < "$input") lines"
+  echo "== $(basename "$input"): $(stat -L -c %s "$input") bytes, $(wc -l < "$input") lines"
   split_dir=$BENCH_WORK/split awk_dir=$BENCH_WORK/awk
   mkdir -p "$split_dir" "$awk_dir"
   ln -sf "$input" "$split_dir/in.txt"
@@ -56,6 +56,9 @@ for input in "$corpus" "$latin1"; do
     "$FILETOOLS split $split_dir/in.txt" \
     "cd $awk_dir && mawk '{ print > (\"out\" length(\$0) \".doc\") }' $input" \
     "rm -f $split_dir/*.doc $awk_dir/*.doc"
+  # The timing's last preparation removed both sides' files: one more run of each to compare.
+  "$FILETOOLS" split "$split_dir/in.txt" >/dev/null
+  (cd "$awk_dir" && mawk '{ print > ("out" length($0) ".doc") }' "$input")
   for length in 03 07 12; do
     cmp -s "$split_dir/in$length.doc" "$awk_dir/out$((10#$length)).doc" ||
       [ "$input" = "$latin1" ] || { echo "  SPLIT DIFFERS for length $length" >&2; exit 1; }

@@ -9,6 +9,10 @@
 
 namespace ft {
 
+// Writes the bytes of `line` in ascending order of their unsigned values to `sorted`, which
+// has room for line.size() bytes and may be where `line` stands.
+void SortLetters(std::string_view line, char* sorted);
+
 // Puts the bytes in ascending order of their unsigned values, in place.
 void SortLetters(char* bytes, size_t size);
 
