@@ -6,7 +6,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace ft {
@@ -38,128 +38,139 @@ void CountingSort(const unsigned char* from, size_t size, unsigned char* to) {
 
 #if defined(__SSE2__)
 
-// Lines of up to kNetworkBytes bytes are sorted inside the processor's 16-byte registers by a
-// bitonic sorting network: the line is padded with 0xFF bytes to a whole number of registers,
-// and since the padding sorts last (after, or among equal, real 0xFF bytes) the first `size`
-// bytes of the sorted registers are the sorted line. No table, no branch that depends on the
-// data: a fixed number of minimum/maximum steps per register.
-constexpr size_t kRegisterBytes = 16;
-constexpr size_t kNetworkBytes = 64;
+// Short lines are sorted inside the processor's vector registers (texttools/bitonicnetwork.inc):
+// in the 16-byte registers that every x86-64 processor has, or in 32-byte ones where the
+// processor has AVX2, with fewer and cheaper steps.
+namespace sse2 {
 
-// The byte at lane i ^ distance, for each lane i, with the shuffles of plain SSE2.
+using Reg = __m128i;
+constexpr int kRegisterBytes = 16;
+
+inline Reg Min(Reg a, Reg b) { return _mm_min_epu8(a, b); }
+inline Reg Max(Reg a, Reg b) { return _mm_max_epu8(a, b); }
+inline Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
+inline Reg Select(Reg low, Reg high, Reg mask) { return _mm_or_si128(_mm_andnot_si128(mask, low), _mm_and_si128(mask, high)); }
+inline Reg AllLanes() { return _mm_set1_epi8(-1); }
+inline Reg NoLanes() { return _mm_setzero_si128(); }
+inline Reg Load(const unsigned char* p) { return _mm_load_si128(reinterpret_cast<const Reg*>(p)); }
+inline void Store(unsigned char* p, Reg x) { _mm_store_si128(reinterpret_cast<Reg*>(p), x); }
+
+// Plain SSE2 has no byte shuffle: the partners come from swapping halves, dwords, words, bytes.
 template <int distance>
-__m128i Partner(__m128i x) {
+inline Reg Partner(Reg x) {
     if constexpr (distance == 8) return _mm_shuffle_epi32(x, 0x4E);
     if constexpr (distance == 4) return _mm_shuffle_epi32(x, 0xB1);
     if constexpr (distance == 2) return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
     if constexpr (distance == 1) return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
 }
 
-// All ones in the lanes whose index has `bit` set (0: none).
 template <int bit>
-__m128i LanesWithBit() {
+inline Reg LanesWithBit() {
     constexpr auto lane = [](int i) -> char { return (i & bit) != 0 ? -1 : 0; };
     return _mm_setr_epi8(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9),
                          lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
 }
 
-// One compare-exchange step between the lanes `distance` apart inside each register. A lane
-// keeps the larger byte where its `distance` bit is set, the smaller one elsewhere, and the
-// other way round where `descending` has its lanes set.
+#include "texttools/bitonicnetwork.inc"
+
+}  // namespace sse2
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define FT_HAVE_AVX2_NETWORK 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace avx2 {
+
+using Reg = __m256i;
+constexpr int kRegisterBytes = 32;
+
+inline Reg Min(Reg a, Reg b) { return _mm256_min_epu8(a, b); }
+inline Reg Max(Reg a, Reg b) { return _mm256_max_epu8(a, b); }
+inline Reg Xor(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
+inline Reg Select(Reg low, Reg high, Reg mask) { return _mm256_blendv_epi8(low, high, mask); }
+inline Reg AllLanes() { return _mm256_set1_epi8(-1); }
+inline Reg NoLanes() { return _mm256_setzero_si256(); }
+inline Reg Load(const unsigned char* p) { return _mm256_load_si256(reinterpret_cast<const Reg*>(p)); }
+inline void Store(unsigned char* p, Reg x) { _mm256_store_si256(reinterpret_cast<Reg*>(p), x); }
+
+template <int bit>
+inline Reg LanesWithBit() {
+    constexpr auto lane = [](int i) -> char { return (i & bit) != 0 ? -1 : 0; };
+    return _mm256_setr_epi8(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9),
+                            lane(10), lane(11), lane(12), lane(13), lane(14), lane(15), lane(16), lane(17), lane(18),
+                            lane(19), lane(20), lane(21), lane(22), lane(23), lane(24), lane(25), lane(26), lane(27),
+                            lane(28), lane(29), lane(30), lane(31));
+}
+
+// The byte shuffle works inside each 16-byte half; the halves themselves swap as 64-bit pieces.
 template <int distance>
-__m128i ExchangeInside(__m128i x, __m128i descending) {
-    const __m128i partner = Partner<distance>(x);
-    const __m128i low = _mm_min_epu8(x, partner);
-    const __m128i high = _mm_max_epu8(x, partner);
-    const __m128i takesHigh = _mm_xor_si128(LanesWithBit<distance>(), descending);
-    return _mm_or_si128(_mm_andnot_si128(takesHigh, low), _mm_and_si128(takesHigh, high));
-}
-
-// The lanes that merge into descending order in blocks of `block` bytes: inside a register
-// they alternate by the block's size, from a register on the whole register goes one way.
-template <int block>
-__m128i DescendingLanes(int reg) {
-    if constexpr (block < static_cast<int>(kRegisterBytes)) return LanesWithBit<block>();
-    return ((reg * static_cast<int>(kRegisterBytes)) & block) != 0 ? _mm_set1_epi8(-1) : _mm_setzero_si128();
-}
-
-// One bitonic merge of every block of `block` bytes: first whole registers against each
-// other for the distances of a register or more, then the lanes inside each register.
-template <int count, int block>
-void MergeBlocks(__m128i (&regs)[count]) {
-    constexpr int kApart = block / 2 / static_cast<int>(kRegisterBytes);
-    for (int apart = kApart; apart >= 1; apart /= 2) {
-        for (int r = 0; r < count; ++r) {
-            if ((r & apart) != 0) continue;
-            const __m128i low = _mm_min_epu8(regs[r], regs[r + apart]);
-            const __m128i high = _mm_max_epu8(regs[r], regs[r + apart]);
-            const bool ascending = ((r * static_cast<int>(kRegisterBytes)) & block) == 0;
-            regs[r] = ascending ? low : high;
-            regs[r + apart] = ascending ? high : low;
-        }
-    }
-    for (int r = 0; r < count; ++r) {
-        const __m128i descending = DescendingLanes<block>(r);
-        __m128i x = regs[r];
-        if constexpr (block > 8) x = ExchangeInside<8>(x, descending);
-        if constexpr (block > 4) x = ExchangeInside<4>(x, descending);
-        if constexpr (block > 2) x = ExchangeInside<2>(x, descending);
-        regs[r] = ExchangeInside<1>(x, descending);
-    }
-}
-
-// Sorts the 16 × count bytes of the registers into ascending order, lane 0 of register 0
-// first: bitonic merges of blocks of 2, 4, … bytes, each block ascending or descending as the
-// halves of the next larger block need them, the last one ascending.
-template <int count, int block = 2>
-void BitonicSort(__m128i (&regs)[count]) {
-    MergeBlocks<count, block>(regs);
-    if constexpr (block < count * static_cast<int>(kRegisterBytes)) BitonicSort<count, block * 2>(regs);
-}
-
-template <int count>
-void NetworkSort(const unsigned char* from, size_t size, unsigned char* to) {
-    alignas(16) unsigned char padded[count * kRegisterBytes];
-    std::memset(padded, 0xFF, sizeof padded);
-    std::memcpy(padded, from, size);
-    __m128i regs[count];
-    for (int r = 0; r < count; ++r) regs[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + r);
-    BitonicSort(regs);
-    for (int r = 0; r < count; ++r) _mm_store_si128(reinterpret_cast<__m128i*>(padded) + r, regs[r]);
-    std::memcpy(to, padded, size);
-}
-
-// True when the line was short enough for the network, and is sorted.
-bool SortedByNetwork(const unsigned char* from, size_t size, unsigned char* to) {
-    if (size <= kRegisterBytes) {
-        NetworkSort<1>(from, size, to);
-    } else if (size <= 2 * kRegisterBytes) {
-        NetworkSort<2>(from, size, to);
-    } else if (size <= kNetworkBytes) {
-        NetworkSort<4>(from, size, to);
+inline Reg Partner(Reg x) {
+    if constexpr (distance == 16) {
+        return _mm256_permute4x64_epi64(x, 0x4E);
     } else {
-        return false;
+        constexpr auto lane = [](int i) -> char { return static_cast<char>((i ^ distance) & 15); };
+        const Reg index = _mm256_setr_epi8(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7),
+                                           lane(8), lane(9), lane(10), lane(11), lane(12), lane(13), lane(14), lane(15),
+                                           lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7),
+                                           lane(8), lane(9), lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
+        return _mm256_shuffle_epi8(x, index);
     }
-    return true;
 }
+
+#include "texttools/bitonicnetwork.inc"
+
+}  // namespace avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+using ShortLineSort = bool (*)(const unsigned char*, size_t, unsigned char*);
+
+ShortLineSort BestShortLineSort() {
+#if defined(FT_HAVE_AVX2_NETWORK)
+    if (__builtin_cpu_supports("avx2")) return avx2::SortShortLine;
+#endif
+    return sse2::SortShortLine;
+}
+
+ShortLineSort BaselineShortLineSort() { return sse2::SortShortLine; }
 
 #else
 
-bool SortedByNetwork(const unsigned char*, size_t, unsigned char*) { return false; }
+bool NoShortLineSort(const unsigned char*, size_t, unsigned char*) { return false; }
+using ShortLineSort = bool (*)(const unsigned char*, size_t, unsigned char*);
+ShortLineSort BestShortLineSort() { return NoShortLineSort; }
+ShortLineSort BaselineShortLineSort() { return NoShortLineSort; }
 
 #endif
 
-}  // namespace
-
-void SortLetters(std::string_view line, char* sorted) {
+void SortWith(ShortLineSort sortShortLine, std::string_view line, char* sorted) {
     const auto* from = reinterpret_cast<const unsigned char*>(line.data());
     auto* to = reinterpret_cast<unsigned char*>(sorted);
     if (line.size() < 2) {
         if (!line.empty()) *to = *from;
         return;
     }
-    if (!SortedByNetwork(from, line.size(), to)) CountingSort(from, line.size(), to);
+    if (!sortShortLine(from, line.size(), to)) CountingSort(from, line.size(), to);
 }
+
+}  // namespace
+
+void SortLetters(std::string_view line, char* sorted) {
+    static const ShortLineSort sortShortLine = BestShortLineSort();
+    SortWith(sortShortLine, line, sorted);
+}
+
+void SortLettersBaseline(std::string_view line, char* sorted) { SortWith(BaselineShortLineSort(), line, sorted); }
 
 void SortLetters(char* bytes, size_t size) { SortLetters(std::string_view(bytes, size), bytes); }
 
