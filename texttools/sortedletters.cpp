@@ -52,8 +52,21 @@ inline Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
 inline Reg Select(Reg low, Reg high, Reg mask) { return _mm_or_si128(_mm_andnot_si128(mask, low), _mm_and_si128(mask, high)); }
 inline Reg AllLanes() { return _mm_set1_epi8(-1); }
 inline Reg NoLanes() { return _mm_setzero_si128(); }
-inline Reg Load(const unsigned char* p) { return _mm_load_si128(reinterpret_cast<const Reg*>(p)); }
-inline void Store(unsigned char* p, Reg x) { _mm_store_si128(reinterpret_cast<Reg*>(p), x); }
+inline Reg LoadWhole(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
+inline void StoreWhole(unsigned char* p, Reg x) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), x); }
+
+inline Reg LoadPartial(const unsigned char* p, int m) {
+    alignas(16) unsigned char padded[kRegisterBytes];
+    std::memset(padded, 0xFF, sizeof padded);
+    std::memcpy(padded, p, static_cast<size_t>(m));
+    return _mm_load_si128(reinterpret_cast<const Reg*>(padded));
+}
+
+inline void StorePartial(unsigned char* p, Reg x, int m) {
+    alignas(16) unsigned char bytes[kRegisterBytes];
+    _mm_store_si128(reinterpret_cast<Reg*>(bytes), x);
+    std::memcpy(p, bytes, static_cast<size_t>(m));
+}
 
 // Plain SSE2 has no byte shuffle: the partners come from swapping halves, dwords, words, bytes.
 template <int distance>
@@ -95,8 +108,70 @@ inline Reg Xor(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
 inline Reg Select(Reg low, Reg high, Reg mask) { return _mm256_blendv_epi8(low, high, mask); }
 inline Reg AllLanes() { return _mm256_set1_epi8(-1); }
 inline Reg NoLanes() { return _mm256_setzero_si256(); }
-inline Reg Load(const unsigned char* p) { return _mm256_load_si256(reinterpret_cast<const Reg*>(p)); }
-inline void Store(unsigned char* p, Reg x) { _mm256_store_si256(reinterpret_cast<Reg*>(p), x); }
+inline Reg LoadWhole(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
+inline void StoreWhole(unsigned char* p, Reg x) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), x); }
+
+// The lanes of a pair of pieces of k bytes moved to where the first m bytes belong, 0xFF after
+// them (see LoadPartial). The shuffle looks at the low four bits of each index, inside each
+// 16-byte half, and gives 0 where the index has its top bit set.
+inline Reg PairInPlace(Reg pair, int k, int m) {
+    const Reg lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                       23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const Reg inSecond = _mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(k - 1)));
+    const Reg past = _mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(m - 1)));
+    const Reg index = _mm256_or_si256(_mm256_add_epi8(lanes, _mm256_and_si256(inSecond, _mm256_set1_epi8(static_cast<char>(2 * k - m)))), past);
+    return _mm256_or_si256(_mm256_shuffle_epi8(pair, index), past);
+}
+
+// The m bytes are read as two overlapping pieces of 16, 8 or 4 bytes (the first piece and the
+// one that ends at byte m), put side by side, and moved into place by one byte shuffle: lane i
+// takes byte i of the first piece, or byte i + 2k - m of the pair for a piece of k bytes.
+// Reading in register-sized steps from bytes that were just copied would stall the processor.
+inline Reg LoadPartial(const unsigned char* p, int m) {
+    __m128i pair;
+    int k = 16;
+    if (m >= 16) {
+        return PairInPlace(_mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 16)), 1),
+                           16, m);
+    }
+    if (m >= 8) {
+        k = 8;
+        pair = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + m - 8)));
+    } else if (m >= 4) {
+        k = 4;
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + m - 4, 4);
+        pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)), _mm_cvtsi32_si128(static_cast<int>(last)));
+    } else {
+        std::uint32_t few = p[0];
+        if (m > 1) few |= static_cast<std::uint32_t>(p[1]) << 8;
+        if (m > 2) few |= static_cast<std::uint32_t>(p[2]) << 16;
+        pair = _mm_cvtsi32_si128(static_cast<int>(few));
+    }
+    return PairInPlace(_mm256_inserti128_si256(_mm256_setzero_si256(), pair, 0), k, m);
+}
+
+inline void StorePartial(unsigned char* p, Reg x, int m) {
+    alignas(32) unsigned char bytes[kRegisterBytes];
+    _mm256_store_si256(reinterpret_cast<Reg*>(bytes), x);
+    // Two overlapping copies of a fixed size: plain moves, no call.
+    if (m >= 16) {
+        std::memcpy(p, bytes, 16);
+        std::memcpy(p + m - 16, bytes + m - 16, 16);
+    } else if (m >= 8) {
+        std::memcpy(p, bytes, 8);
+        std::memcpy(p + m - 8, bytes + m - 8, 8);
+    } else if (m >= 4) {
+        std::memcpy(p, bytes, 4);
+        std::memcpy(p + m - 4, bytes + m - 4, 4);
+    } else {
+        for (int i = 0; i < m; ++i) p[i] = bytes[i];
+    }
+}
 
 template <int bit>
 inline Reg LanesWithBit() {
