@@ -66,9 +66,10 @@ for input in "$corpus" "$latin1"; do
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" split "$split_dir/in.txt")" "$bound_kb"
   rm -f "$split_dir"/*.doc "$awk_dir"/*.doc
 
+  # The table's bytes are not UTF-8, which hyperfine's arguments must be: tr runs from a script.
+  printf '%s\n' "tr '$accented' '$plain' < $input > $BENCH_WORK/tr.txt" > "$BENCH_WORK/tr.sh"
   bench_compare "fold vs tr $(basename "$input")" 1.0 \
-    "$FILETOOLS fold -o $BENCH_WORK/fold.txt $input" \
-    "tr '$accented' '$plain' < $input > $BENCH_WORK/tr.txt"
+    "$FILETOOLS fold -o $BENCH_WORK/fold.txt $input" "sh $BENCH_WORK/tr.sh"
   cmp -s "$BENCH_WORK/fold.txt" "$BENCH_WORK/tr.txt" || { echo "  FOLD DIFFERS FROM tr" >&2; exit 1; }
   echo "  same output as tr"
   bench_compare "fold vs cp $(basename "$input")" 2.0 \

@@ -24,6 +24,14 @@ CommandResult FileRefused(const std::string& name, std::string_view caption, int
     return result;
 }
 
+#if defined(__SSE2__)
+// The sum of the sixteen unsigned bytes.
+std::int64_t SumOfBytes(__m128i bytes) {
+    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+}
+#endif
+
 // The copy of the input with its line ends made the output's: the input's first one (CR LF
 // or LF, as text mode reads them), LF while no line has ended. Folding changes no byte below
 // 128, so a block is folded whole; where every line of a block already ends as the output
@@ -53,20 +61,30 @@ public:
         size_t i = 0;
 #if defined(__SSE2__)
         // Sixteen bytes at a time: their newlines, and which of them follow a CR.
+        // The newlines are counted in sixteen byte-sized counters, added up before they overflow.
         unsigned crBefore = 0;
         const __m128i newlines = _mm_set1_epi8('\n');
         const __m128i crs = _mm_set1_epi8('\r');
+        __m128i counts = _mm_setzero_si128();
+        int counted = 0;
         for (; size - i >= 16 && m_ok; i += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newlines)));
+            const __m128i isNewline = _mm_cmpeq_epi8(chunk, newlines);
+            const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(isNewline));
             const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, crs)));
             const unsigned crLf = nl & ((cr << 1) | crBefore);
             crBefore = cr >> 15;
-            m_newlines += std::popcount(nl);
+            counts = _mm_sub_epi8(counts, isNewline);
+            if (++counted == 255) {
+                m_newlines += SumOfBytes(counts);
+                counts = _mm_setzero_si128();
+                counted = 0;
+            }
             for (unsigned cut = m_crLf ? nl & ~crLf : crLf; cut != 0 && m_ok; cut &= cut - 1) {
                 Cut(data, i + static_cast<size_t>(std::countr_zero(cut)), m_crLf ? false : true);
             }
         }
+        m_newlines += SumOfBytes(counts);
 #endif
         for (; i < size && m_ok; ++i) {
             if (data[i] != '\n') continue;
