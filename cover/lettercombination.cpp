@@ -40,10 +40,7 @@ CommandResult LetterCombination::RunLetterCombination(const std::string& name, s
 
     try {
         CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions);
-        if (!AddCandidates(name, columns, solver)) {
-            const int error = errno != 0 ? errno : EIO;
-            return FileProblemResult(name, error);
-        }
+        if (const int error = AddCandidates(name, columns, solver); error != 0) return FileProblemResult(name, error);
         solver.SetPump(std::move(pump));
         solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint64_t> rows) { ListSolution(rows); },
                                 false);
@@ -68,10 +65,10 @@ CommandResult LetterCombination::RunLetterCombination(const std::string& name, s
 
 // Each line, of any length, is one candidate unless a character occurs in it twice. Bytes up to
 // the blank (a zero byte among them) cover nothing and are not checked, but stay in the text.
-bool LetterCombination::AddCandidates(const std::string& name, int columns, CCoverSolver& solver) {
+// 0, or the system's error number when the file cannot be opened or read to its end.
+int LetterCombination::AddCandidates(const std::string& name, int columns, CCoverSolver& solver) {
     LineReader reader(TextMode::Text);
-    errno = 0;
-    if (!reader.Open(name)) return false;
+    if (!reader.Open(name)) return reader.Error() != 0 ? reader.Error() : EIO;
     m_arrCandidates.clear();
     const CharTable& table = m_frequency.m_charTable;
     const std::string emptyRow(static_cast<size_t>(columns), kNotInRow);
@@ -94,7 +91,8 @@ bool LetterCombination::AddCandidates(const std::string& name, int columns, CCov
         m_arrCandidates.push_back(WithoutTrailingWhiteSpace(line));
         solver.AddRow(row);
     }
-    return !reader.Failed();
+    if (!reader.Failed()) return 0;
+    return reader.Error() != 0 ? reader.Error() : EIO;
 }
 
 // One report line: the candidates of the combination in file order, joined by single blanks.

@@ -40,8 +40,8 @@ public:
     std::vector<std::string> m_arrCandidates;
 
 private:
-    // Reads the lines into m_arrCandidates and the solver's rows. False on a read error.
-    bool AddCandidates(const std::string& name, int columns, CCoverSolver& solver);
+    // Reads the lines into m_arrCandidates and the solver's rows. 0, or the system's error number.
+    int AddCandidates(const std::string& name, int columns, CCoverSolver& solver);
     void ListSolution(std::span<const std::uint64_t> rows);
 
     Operations m_ops;

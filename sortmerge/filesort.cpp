@@ -84,10 +84,13 @@ int FileSorter::SortSteps(const std::string& input, const std::string& output, s
     m_ops.progress.SetPos(100);
     in.Close();
 
+    const std::string& target = output.empty() ? input : output;
     SafeOutputFile out(m_lineEnd);
-    if (!out.Open(output.empty() ? input : output)) return kSortCannotWrite;
     m_nEqualCount = 0;
-    if (!WriteRecords(out, m_nRecordCount)) return kSortCannotWrite;
+    if (!out.Open(target) || !WriteRecords(out, m_nRecordCount)) {
+        m_fileProblem = FileProblem{target, out.Error()};
+        return kSortCannotWrite;
+    }
     return kSortDone;
 }
 

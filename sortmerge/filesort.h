@@ -73,7 +73,7 @@ private:
     std::unique_ptr<SortEntry[]> m_pOffsets; // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
     LineEnd m_lineEnd = LineEnd::LF;
-    std::optional<FileProblem> m_fileProblem;  // the input that could not be opened or read
+    std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
 };
 
 }  // namespace ft

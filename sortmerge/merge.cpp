@@ -124,6 +124,13 @@ int FileMerger::RefuseInput(const std::string& name, int error) {
     return Refuse(Format(missing ? kInputMissing : kInputUnreadable, name.c_str()));
 }
 
+// C cannot be created or written; the old C is left as it was.
+int FileMerger::RefuseOutput() {
+    const std::string& name = m_options.m_strFileC;
+    m_fileProblem = FileProblem{name, m_pFileC.Error()};
+    return Refuse(Format(kOutputUnwritable, name.c_str()));
+}
+
 int FileMerger::MergeFiles() {
     try {
         if (!CheckSettings() || !OpenFiles()) return 0;
@@ -167,7 +174,7 @@ bool FileMerger::OpenFiles() {
     if (!m_pFileC.Open(o.m_strFileC)) {
         m_pFileA.Close();
         m_pFileB.Close();
-        return Refuse(Format(kOutputUnwritable, o.m_strFileC.c_str()));
+        return RefuseOutput();
     }
     return true;
 }
@@ -203,7 +210,7 @@ int FileMerger::CloseFiles(int merged) {
         m_pFileC.Abandon();
         return 0;
     }
-    if (!m_pFileC.Commit()) return Refuse(Format(kOutputUnwritable, m_options.m_strFileC.c_str()));
+    if (!m_pFileC.Commit()) return RefuseOutput();
     if (merged != 1) return 0;
     ListCounts();
     return 1;

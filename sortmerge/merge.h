@@ -62,7 +62,7 @@ public:
     bool m_bEofB = false;
     KeySet m_keys;
     std::optional<Warning> m_refusal;  // the warning of the refusal or error that ended the merge
-    std::optional<FileProblem> m_fileProblem;  // the input that could not be opened or read
+    std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
 
 private:
     void ResetCounters();
@@ -80,6 +80,7 @@ private:
     [[gnu::cold]] int RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter,
                                   int which);
     int RefuseInput(const std::string& name, int error);
+    int RefuseOutput();
     void WriteMergedRecord(std::string_view record);
     void ShowProgress();
     int Refuse(std::string_view text);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -80,16 +81,17 @@ SafeOutputFile::~SafeOutputFile() { Abandon(); }
 bool SafeOutputFile::Open(const std::string& target) {
     Abandon();
     m_failed = false;
+    m_error = 0;
     m_used = 0;
-    if (target.empty()) return false;
+    if (target.empty()) return Fail(ENOENT);
     if (IsStandardStream(target)) return OpenDirect(DuplicateStandardOutput());
     std::optional<std::string> resolved = ResolveTarget(target);
-    if (!resolved) return false;
+    if (!resolved) return Fail(ELOOP);
     m_target = std::move(*resolved);
     struct stat info {};
     const bool exists = ::stat(m_target.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) return false;
-    if (exists && ::access(m_target.c_str(), W_OK) != 0) return false;
+    if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
+    if (exists && ::access(m_target.c_str(), W_OK) != 0) return Fail(errno);
 
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe cannot be replaced; it is written as it is. Where nothing may wait,
@@ -105,9 +107,10 @@ bool SafeOutputFile::Open(const std::string& target) {
     RegisterTemporary(m_tempPath.c_str());
     const int fd = ::mkstemp(m_tempPath.data());
     if (fd < 0) {
+        const int error = errno;
         ForgetTemporary(m_tempPath.c_str());
         m_tempPath.clear();
-        return false;
+        return Fail(error);
     }
     if (exists) {
         TakeOverOwnerAndMode(fd, info);
@@ -120,9 +123,16 @@ bool SafeOutputFile::Open(const std::string& target) {
     return true;
 }
 
+// Marks the file failed with the system's error number, keeping the first one; always false.
+bool SafeOutputFile::Fail(int error) {
+    m_failed = true;
+    if (m_error == 0) m_error = error != 0 ? error : EIO;
+    return false;
+}
+
 // A stream that is written as it is, with no temporary file: a device, a pipe, standard output.
 bool SafeOutputFile::OpenDirect(int fd) {
-    if (fd < 0) return false;
+    if (fd < 0) return Fail(errno);
     m_fd = fd;
     if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
@@ -134,7 +144,7 @@ bool SafeOutputFile::Flush() {
     if (m_used > 0) {
         const bool ok = m_queue != nullptr ? m_queue->Hand(m_buffer, m_used)
                                            : WriteFully(m_fd, m_buffer.data(), m_used);
-        if (!ok) m_failed = true;
+        if (!ok) Fail(m_queue != nullptr ? m_queue->Error() : errno);
     }
     m_used = 0;
     return !m_failed;
@@ -144,10 +154,7 @@ bool SafeOutputFile::Flush() {
 // other thread writes to the file any more, even after a failure.
 bool SafeOutputFile::FlushAll() {
     bool ok = Flush();
-    if (m_queue != nullptr && !m_queue->Drain()) {
-        m_failed = true;
-        ok = false;
-    }
+    if (m_queue != nullptr && !m_queue->Drain()) ok = Fail(m_queue->Error());
     return ok;
 }
 
@@ -156,8 +163,8 @@ bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
     if (bytes.size() >= m_buffer.size()) {
         // Too large for the buffer: written straight from the caller's bytes, after the rest.
         if (!FlushAll()) return false;
-        if (!WriteFully(m_fd, bytes.data(), bytes.size())) m_failed = true;
-        return !m_failed;
+        if (!WriteFully(m_fd, bytes.data(), bytes.size())) return Fail(errno);
+        return true;
     }
     if (!Flush()) return false;
     std::memcpy(m_buffer.data(), bytes.data(), bytes.size());
@@ -168,10 +175,10 @@ bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
 bool SafeOutputFile::Commit() {
     if (m_fd < 0) return false;
     bool ok = FlushAll();
-    if (::close(m_fd) != 0) ok = false;
+    if (::close(m_fd) != 0 && ok) ok = Fail(errno);
     m_fd = -1;
     if (m_tempPath.empty()) return ok;
-    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = false;
+    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = Fail(errno);
     if (!ok) ::unlink(m_tempPath.c_str());
     ForgetTemporary(m_tempPath.c_str());
     m_tempPath.clear();

@@ -65,10 +65,15 @@ public:
     void WriteThrough(WriteQueue* queue) { m_queue = queue; }
 
     bool IsOpen() const { return m_fd >= 0; }
+
+    // The system's error number of the first failure: why Open, a write, the close or the
+    // rename failed (EISDIR for a folder, ELOOP for a loop of links); 0 while nothing failed.
+    int Error() const { return m_error; }
     void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
 private:
     bool OpenDirect(int fd);
+    bool Fail(int error);
     bool WriteThroughFlush(std::string_view bytes);
     bool Flush();
     bool FlushAll();
@@ -77,6 +82,7 @@ private:
     size_t m_bufferSize;
     int m_fd = -1;
     bool m_failed = false;
+    int m_error = 0;
     std::string m_target;
     std::string m_tempPath;
     std::vector<char> m_buffer;

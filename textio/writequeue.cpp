@@ -1,5 +1,7 @@
 #include "textio/writequeue.h"
 
+#include <cerrno>
+
 #include "textio/writefully.h"
 
 namespace ft {
@@ -18,6 +20,7 @@ void WriteQueue::Start(int fd) {
     UpdateWritable();
     m_fd = fd;
     m_failed = false;
+    m_error = 0;
 }
 
 bool WriteQueue::Hand(std::vector<char>& full, size_t used) {
@@ -65,6 +68,11 @@ bool WriteQueue::Failed() const {
     return m_failed;
 }
 
+int WriteQueue::Error() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
+}
+
 // With the lock held, no write going on and a buffer queued: writes that buffer without the
 // lock and puts it back among the free ones. After a failure the buffer is only put back.
 void WriteQueue::WriteFront(std::unique_lock<std::mutex>& lock) {
@@ -75,9 +83,13 @@ void WriteQueue::WriteFront(std::unique_lock<std::mutex>& lock) {
     const bool write = !m_failed;
     lock.unlock();
     const bool ok = !write || WriteFully(m_fd, chunk.bytes.data(), chunk.used);
+    const int error = errno;
     lock.lock();
     m_writing = false;
-    if (!ok) m_failed = true;
+    if (!ok) {
+        m_failed = true;
+        m_error = error;
+    }
     m_free.push_back(std::move(chunk.bytes));
     UpdateWritable();
     m_written.notify_all();

@@ -53,6 +53,8 @@ public:
     void Discard() { Start(-1); }
 
     bool Failed() const;
+    // The system's error number of the write that failed; 0 while none has.
+    int Error() const;
 
 private:
     struct Chunk {
@@ -75,6 +77,7 @@ private:
     std::atomic<bool> m_writable{false};  // for Writable
     bool m_writing = false;               // a thread is writing a buffer taken from the queue
     bool m_failed = false;
+    int m_error = 0;  // errno of the failed write, taken on the thread that made it
 };
 
 }  // namespace ft

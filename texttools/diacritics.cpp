@@ -144,15 +144,13 @@ CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const st
     // Opening the input itself for writing would lose it before it is read.
     if (SameFile(input, target)) return FileRefused(target, kFoldOutputCaption, 0);
     SafeOutputFile out;
-    errno = 0;
-    if (!out.Open(target)) return FileRefused(target, kFoldOutputCaption, errno);
+    if (!out.Open(target)) return FileRefused(target, kFoldOutputCaption, out.Error());
 
     if (!CopyFolded(in, out)) {
         if (in.Error() != 0) return FileRefused(input, kFoldReadCaption, in.Error());
-        return FileRefused(target, kFoldWriteCaption, errno);
+        return FileRefused(target, kFoldWriteCaption, out.Error());
     }
-    errno = 0;
-    if (!out.Commit()) return FileRefused(target, kFoldWriteCaption, errno);
+    if (!out.Commit()) return FileRefused(target, kFoldWriteCaption, out.Error());
 
     m_ops.report.AddString(Format("Aantal records: %ld", static_cast<long>(m_nRecords)));
     m_ops.report.AddString(Format("Aantal gewijzigde diakritische tekens: %ld", static_cast<long>(m_nChanged)));
@@ -160,7 +158,7 @@ CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const st
 }
 
 // Copies every line, folded; the output's line end is the input's first one. False when the
-// input could not be read to its end (the input's Error() says why) or a write failed (errno).
+// input could not be read to its end (the input's Error() says why) or a write failed (the output's).
 bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out) {
     // One byte in front of the block for a CR kept back from the block before.
     std::vector<char> buffer(1 + kReadBlockBytes);
@@ -170,7 +168,6 @@ bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out) {
         if (got < 0) return false;
         const bool kept = copy.KeptCr();
         buffer[0] = '\r';
-        errno = 0;
         if (!copy.Block(buffer.data() + (kept ? 0 : 1), static_cast<size_t>(got) + (kept ? 1 : 0), got == 0, m_nChanged)) {
             return false;
         }

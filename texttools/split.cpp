@@ -90,10 +90,9 @@ void LengthSplitter::OpenFile(int length, const std::string& input, LineEnd line
     LengthFile& slot = m_files[length];
     m_order.push_back(length);
     slot.file = std::make_unique<SafeOutputFile>(lineEnd, kSplitFileBuffer);
-    errno = 0;
     if (!slot.file->Open(OutputName(input, length))) {
         slot.failed = true;
-        if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), errno};
+        if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error()};
         slot.file.reset();
     }
 }
@@ -103,10 +102,9 @@ void LengthSplitter::CommitFiles(const std::string& input) {
     for (const int length : m_order) {
         LengthFile& slot = m_files[length];
         if (!slot.file) continue;
-        errno = 0;
         if (!slot.file->Commit()) {
             slot.failed = true;
-            if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), errno};
+            if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error()};
         }
         slot.file.reset();
     }

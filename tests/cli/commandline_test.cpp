@@ -150,5 +150,48 @@ TEST(FileProblemTest, AnUnreadableInputIsToldApartFromAMissingOne) {
                               ": No such file or directory\n");
 }
 
+// An output that cannot be created or written: the command's own texts as before, then the
+// system's reason for it, whether the open, a write or the rename failed.
+TEST(FileProblemTest, AnOutputThatCannotBeWrittenGetsTheReason) {
+    test::TempDir dir;
+    const std::string in = ShellQuote(dir.File("in.txt"));
+    test::WriteBytes(dir.File("in.txt"), "b\na\n");
+    test::WriteBytes(dir.File("in2.txt"), "b\nc\n");
+    const std::string folder = dir.File("map");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    struct Case {
+        std::string arguments;
+        std::string err;
+    } cases[] = {
+        {"sort -o /dev/full " + in,
+         "Uitvoerbestand kan niet geschreven worden\nfiletools: /dev/full: No space left on device\n"},
+        {"merge -c 5 " + in + " " + ShellQuote(dir.File("in2.txt")) + " /dev/full",
+         "Oei: Bestand /dev/full niet te schrijven\nSamenvoegen afgebroken\n"
+         "filetools: /dev/full: No space left on device\n"},
+        {"merge -c 5 " + in + " " + ShellQuote(dir.File("in2.txt")) + " " + ShellQuote(folder),
+         "Oei: Bestand " + folder + " niet te schrijven\nSamenvoegen afgebroken\nfiletools: " + folder +
+             ": Is a directory\n"},
+        {"fold -o " + ShellQuote(folder) + " " + in,
+         "Fout bij openen uitvoerbestand: " + folder + "\nfiletools: " + folder + ": Is a directory\n"},
+        {"fold -o /dev/full " + in,
+         "Fout bij schrijven uitvoerbestand: /dev/full\nfiletools: /dev/full: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunCommand("LC_ALL=C " + Exe() + " " + c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.err, c.err) << c.arguments;
+    }
+
+    // The split writes beside its input; a folder the user may not write to refuses each file
+    // (the test runs as root, so the split runs as another user).
+    test::WriteBytes(dir.File("w.txt"), "ab\nc\n");
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    const std::string asNobody = ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    const auto result = RunCommand("LC_ALL=C " + asNobody + Exe() + " split " + ShellQuote(dir.File("w.txt")));
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "filetools: " + dir.File("w02.doc") + ": Permission denied\n");
+}
+
 }  // namespace
 }  // namespace ft

@@ -61,7 +61,8 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
         {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\n"},
         {ShellQuote(empty), "Onvoldoende geheugen\n"},
         {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
-         "Uitvoerbestand kan niet geschreven worden\n"},
+         "Uitvoerbestand kan niet geschreven worden\nfiletools: " + dir.File("geen/map/uit.txt") +
+             ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const auto result = RunCommand(Exe() + " sort " + c.args);
@@ -80,9 +81,10 @@ TEST(SortCommandTest, FullDiskLosesNothing) {
     std::string text;
     for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
     test::WriteBytes(in, text);
-    const auto result = RunCommand("trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort " + ShellQuote(in));
+    const auto result =
+        RunCommand("export LC_ALL=C; trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort " + ShellQuote(in));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Uitvoerbestand kan niet geschreven worden\n");
+    EXPECT_EQ(result.err, "Uitvoerbestand kan niet geschreven worden\nfiletools: " + in + ": File too large\n");
     EXPECT_EQ(test::ReadBytes(in), text);
 }
 

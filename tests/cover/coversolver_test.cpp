@@ -263,6 +263,42 @@ TEST_F(CoverSolverTest, SameCoversInTheSameOrderAsThePlainSearch) {
     EXPECT_GT(withSolutions, 200);
 }
 
+// The choice by size keeps bit sets up to 8,192 rows and 512 columns and column slots beyond:
+// problems on either side of both limits give the plain search's first covers either way.
+TEST_F(CoverSolverTest, LargeProblemsEitherSideOfTheBitSetLimits) {
+    std::mt19937 random(7);
+    const struct {
+        size_t rows;  // at least; 0: as the random problem has them
+        size_t columns;
+        std::int64_t cap;  // a few covers are enough where the plain search's steps are slow
+    } sizes[] = {{CCoverSolver::kBitSetMaxRows, 24, 20},
+                 {CCoverSolver::kBitSetMaxRows + 1, 24, 20},
+                 {0, CCoverSolver::kBitSetMaxColumns, 3},
+                 {0, CCoverSolver::kBitSetMaxColumns + 1, 3}};
+    for (const auto& size : sizes) {
+        Problem problem = RandomProblem(random, size.columns, false);
+        // Filled up with dense rows, which seldom fit beside others, so the searches stay short.
+        while (problem.rows.size() < size.rows) {
+            std::string row(size.columns, '0');
+            for (char& c : row) c = random() % 2 == 0 ? '1' : '0';
+            problem.rows.push_back(row);
+        }
+        std::shuffle(problem.rows.begin(), problem.rows.end(), random);
+        SCOPED_TRACE(std::to_string(problem.rows.size()) + " rows, " + std::to_string(size.columns) + " columns");
+        const std::vector<Solution> expected = PlainSearch(size.columns, problem.mask, problem.rows).Run(size.cap);
+        EXPECT_FALSE(expected.empty());
+        for (const auto bookkeeping : {CCoverSolver::Bookkeeping::kChosenBySize, CCoverSolver::Bookkeeping::kBitSets,
+                                       CCoverSolver::Bookkeeping::kColumnSlots}) {
+            CCoverSolver solver(0, static_cast<int>(size.columns), 1, problem.mask, size.cap);
+            solver.SetBookkeeping(bookkeeping);
+            AddRows(solver, problem);
+            solver.Solve();
+            ASSERT_EQ(Solutions(solver), expected);
+            EXPECT_TRUE(solver.IsAtRest());
+        }
+    }
+}
+
 TEST_F(CoverSolverTest, MaximumStopsAfterTheFirstSolutions) {
     const Problem problem = ManyCovers();
     const std::vector<Solution> all = PlainSearch(33, problem.mask, problem.rows).Run();

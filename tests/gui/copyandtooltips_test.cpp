@@ -51,9 +51,8 @@ private slots:
     // the copy takes.
     void copyWithTheFocusInTheInputFieldTakesThePreview() {
         TempDir dir;
-        WriteBytes(dir.File("drie.txt"), "een\ntwee\ndrie\n");
-        m_fixture->dlg->m_listReport.AddString("oud verslag");
-        const QString name = QString::fromStdString(dir.File("drie.txt"));
+        ShowOldReport();
+        const QString name = WriteThreeLineFile(dir);
         m_fixture->TypeInto(IDC_INPUT_FILE, name);
         m_fixture->Click(IDC_COPY_REPORT);
         QCOMPARE(m_fixture->services.clipboard, name + QStringLiteral("\neen\ntwee\ndrie\n...\n"));

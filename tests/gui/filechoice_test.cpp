@@ -28,8 +28,6 @@ QString& Member(CFileToolsDlg& dlg, int editId) {
     return dlg.m_strFileC;
 }
 
-const QStringList kOldReport{"oud verslag"};
-
 // Sends a drag that enters `edit` and, when it is accepted, drops there. True when accepted.
 bool DragAndDrop(QWidget* edit, QMimeData& mime, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
     const QPointF at = QRectF(edit->rect()).center();
@@ -57,17 +55,10 @@ QStringList ShownNames(const QFileDialog& chooser) {
 
 }  // namespace
 
-class FileChoiceTest : public DialogTest {
+class FileChoiceTest : public PreviewDialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        DialogTest::init();
-        if (QTest::currentTestFailed()) return;
-        m_fixture->dlg->m_listReport.AddString("oud verslag");
-        WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
-    }
-
     void browseButtons_data() {
         QTest::addColumn<int>("browseId");
         QTest::addColumn<int>("editId");
@@ -99,7 +90,7 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(bool, previews);
         const QString old = QString::fromStdString(m_dir.File("oud.txt"));
-        const QString chosen = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString chosen = m_threeLines;
         m_fixture->TypeInto(editId, old);
         m_fixture->services.choice = {chosen, 0};
         m_fixture->Click(browseId);  // leaving the field saves it
@@ -116,7 +107,7 @@ private slots:
         QCOMPARE(Member(*m_fixture->dlg, editId), chosen);
         QCOMPARE(m_fixture->Edit(editId)->text(), chosen);
         QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
-        const QStringList preview{chosen, "een", "twee", "drie", "..."};
+        const QStringList preview = ThreeLinePreview(chosen);
         QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
         QVERIFY(m_fixture->services.warnings.empty());
     }
@@ -156,7 +147,7 @@ private slots:
     void dropOneFile() {
         QFETCH(int, editId);
         QFETCH(bool, previews);
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->setText(QStringLiteral("42"));
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(name)});
@@ -164,7 +155,7 @@ private slots:
         QCOMPARE(Member(*m_fixture->dlg, editId), name);
         QCOMPARE(m_fixture->Edit(editId)->text(), name);
         QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));
-        const QStringList preview{name, "een", "twee", "drie", "..."};
+        const QStringList preview = ThreeLinePreview(name);
         QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
     }
 
@@ -172,7 +163,7 @@ private slots:
         QTest::addColumn<QList<QUrl>>("urls");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("actions");
-        const QUrl file = QUrl::fromLocalFile(QString::fromStdString(m_dir.File("drie.txt")));
+        const QUrl file = QUrl::fromLocalFile(m_threeLines);
         const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
         QTest::newRow("two files") << QList<QUrl>{file, file} << QString() << copyOrMove;
         QTest::newRow("folder") << QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_dir.Path()))}
@@ -226,9 +217,6 @@ private slots:
         QVERIFY(!chooser.testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(chooser.defaultSuffix().isEmpty());
     }
-
-private:
-    TempDir m_dir;
 };
 
 }  // namespace ft::test

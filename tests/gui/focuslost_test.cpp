@@ -21,21 +21,12 @@ QString Member(const CFileToolsDlg& dlg, int id) {
     return {};
 }
 
-const QStringList kOldReport{"oud verslag"};
-
 }  // namespace
 
-class FocusLostTest : public DialogTest {
+class FocusLostTest : public PreviewDialogTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        DialogTest::init();
-        if (QTest::currentTestFailed()) return;
-        m_fixture->dlg->m_listReport.AddString("oud verslag");
-        WriteBytes(m_dir.File("drie.txt"), "een\ntwee\ndrie\n");
-    }
-
     void everyFieldSavesAndPreviews_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("previews");
@@ -53,7 +44,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(bool, previews);
         QFETCH(bool, typed);
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         if (!typed) {
             m_fixture->Edit(id)->setText(name);  // as if typed long ago, and saved
             m_fixture->dlg->UpdateData(true);
@@ -65,12 +56,12 @@ private slots:
 
         QCOMPARE(Member(*m_fixture->dlg, id), name);
         QCOMPARE(m_fixture->dlg->m_nSplitMaxLength, 7);
-        const QStringList preview{name, "een", "twee", "drie", "..."};
+        const QStringList preview = ThreeLinePreview(name);
         QCOMPARE(m_fixture->Report(), previews ? preview : kOldReport);
     }
 
     void previewAgainEachTimeTheFieldIsLeft() {
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         m_fixture->TypeInto(IDC_FILE_A, name);
         m_fixture->Click(IDC_FILE_B);
         QCOMPARE(m_fixture->Report().size(), 5);
@@ -81,7 +72,7 @@ private slots:
     }
 
     void leavingTheWindowCountsAsLeavingTheField() {
-        const QString name = QString::fromStdString(m_dir.File("drie.txt"));
+        const QString name = m_threeLines;
         m_fixture->TypeInto(IDC_FILE_B, name);
         QWidget other;
         other.show();
@@ -124,9 +115,6 @@ private slots:
         m_fixture->PressTab();
         QCOMPARE(m_fixture->Report(), QStringList{name} + lines + QStringList{"..."});
     }
-
-private:
-    TempDir m_dir;
 };
 
 }  // namespace ft::test

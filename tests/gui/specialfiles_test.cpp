@@ -20,14 +20,14 @@ private slots:
         m_dir = std::make_unique<TempDir>();
         QCOMPARE(::mkfifo(m_dir->File("pijp").c_str(), 0600), 0);
         WriteBytes(m_dir->File("in.txt"), "b\na\n");
-        m_fixture->dlg->m_listReport.AddString("oud verslag");
+        ShowOldReport();
     }
 
     void leavingAPipesFieldShowsNoPreview() {
         for (const int id : {IDC_INPUT_FILE, IDC_FILE_A, IDC_FILE_B}) {
             m_fixture->TypeInto(id, Name("pijp"));
             m_fixture->PressTab();
-            QCOMPARE(m_fixture->Report(), QStringList{"oud verslag"});
+            QCOMPARE(m_fixture->Report(), kOldReport);
         }
     }
 

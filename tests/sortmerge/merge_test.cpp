@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ReadOfBFails", "", "a.txt", "/proc/self/mem", "c.txt", "Bestand %s niet te lezen\n",
                     "/proc/self/mem", EIO},
         RefusalCase{"CInMissingFolder", "", "a.txt", "b.txt", "no/c.txt", "Bestand %s niet te schrijven\n",
-                    "no/c.txt"},
-        RefusalCase{"CIsAFolder", "", "a.txt", "b.txt", "sub", "Bestand %s niet te schrijven\n", "sub"}),
+                    "no/c.txt", ENOENT},
+        RefusalCase{"CIsAFolder", "", "a.txt", "b.txt", "sub", "Bestand %s niet te schrijven\n", "sub", EISDIR}),
     [](const auto& info) { return info.param.name; });
 
 // A write that fails part-way (a file-size limit stands in for a full disk) aborts the merge

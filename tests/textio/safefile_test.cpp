@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -104,6 +105,7 @@ TEST(SafeOutputFileTest, RefusesALoopOfLinks) {
     ASSERT_EQ(::symlink("self", dir.File("self").c_str()), 0);
     SafeOutputFile out;
     EXPECT_FALSE(out.Open(dir.File("a")));
+    EXPECT_EQ(out.Error(), ELOOP);
     EXPECT_FALSE(out.Open(dir.File("self")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("a")));
     EXPECT_EQ(EntriesIn(dir.Path()), 3u) << "no temporary left";
@@ -136,6 +138,7 @@ TEST(SafeOutputFileTest, WritesDevicesAndPipesDirectly) {
     ASSERT_TRUE(out.Open("/dev/full"));
     out.Write("weg\n");
     EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Error(), ENOSPC);
 }
 
 // Where nothing may wait, a pipe without a reader is refused at once instead of waited for; a
@@ -164,21 +167,28 @@ TEST(SafeOutputFileTest, FailedRenameAtCommitLeavesTheTargetAndNoTemporary) {
     std::filesystem::create_directory(target);
     test::WriteBytes(target + "/inside", "kept\n");
     EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Error(), EISDIR);
     EXPECT_EQ(test::ReadBytes(target + "/inside"), "kept\n");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary left";
 }
 
+// Each refusal keeps the system's reason for the command line to give.
 TEST(SafeOutputFileTest, RefusesTargetsThatCannotBeWritten) {
     test::TempDir dir;
     SafeOutputFile out;
     EXPECT_FALSE(out.Open(""));
-    EXPECT_FALSE(out.Open(dir.Path()));                      // a folder
-    EXPECT_FALSE(out.Open(dir.File("missing/out.txt")));     // no such folder
+    EXPECT_EQ(out.Error(), ENOENT);
+    EXPECT_FALSE(out.Open(dir.Path()));  // a folder
+    EXPECT_EQ(out.Error(), EISDIR);
+    EXPECT_FALSE(out.Open(dir.File("missing/out.txt")));  // no such folder
+    EXPECT_EQ(out.Error(), ENOENT);
+
     if (::geteuid() != 0) {
         const std::string locked = dir.File("locked");
         std::filesystem::create_directory(locked);
         ::chmod(locked.c_str(), 0500);
         EXPECT_FALSE(out.Open(locked + "/out.txt"));
+        EXPECT_EQ(out.Error(), EACCES);
     }
 }
 
