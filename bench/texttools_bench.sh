@@ -47,7 +47,7 @@ corpus=$(bench_corpus "$megabytes")
 latin1=$(latin1_corpus "$megabytes")
 
 for input in "$corpus" "$latin1"; do
-  echo "== $(basename "$input"): $(stat -c %s "$input") bytes, $(wc -l < "$input") lines"
+  echo "== $(basename "$input"): $(stat -L -c %s "$input") bytes, $(wc -l < "$input") lines"
   split_dir=$BENCH_WORK/split awk_dir=$BENCH_WORK/awk
   mkdir -p "$split_dir" "$awk_dir"
   ln -sf "$input" "$split_dir/in.txt"
@@ -56,6 +56,9 @@ for input in "$corpus" "$latin1"; do
     "$FILETOOLS split $split_dir/in.txt" \
     "cd $awk_dir && mawk '{ print > (\"out\" length(\$0) \".doc\") }' $input" \
     "rm -f $split_dir/*.doc $awk_dir/*.doc"
+  # The timing's last preparation removed both sides' files: one more run of each to compare.
+  "$FILETOOLS" split "$split_dir/in.txt" >/dev/null
+  (cd "$awk_dir" && mawk '{ print > ("out" length($0) ".doc") }' "$input")
   for length in 03 07 12; do
     cmp -s "$split_dir/in$length.doc" "$awk_dir/out$((10#$length)).doc" ||
       [ "$input" = "$latin1" ] || { echo "  SPLIT DIFFERS for length $length" >&2; exit 1; }
@@ -63,9 +66,10 @@ for input in "$corpus" "$latin1"; do
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" split "$split_dir/in.txt")" "$bound_kb"
   rm -f "$split_dir"/*.doc "$awk_dir"/*.doc
 
+  # The table's bytes are not UTF-8, which hyperfine's arguments must be: tr runs from a script.
+  printf '%s\n' "tr '$accented' '$plain' < $input > $BENCH_WORK/tr.txt" > "$BENCH_WORK/tr.sh"
   bench_compare "fold vs tr $(basename "$input")" 1.0 \
-    "$FILETOOLS fold -o $BENCH_WORK/fold.txt $input" \
-    "tr '$accented' '$plain' < $input > $BENCH_WORK/tr.txt"
+    "$FILETOOLS fold -o $BENCH_WORK/fold.txt $input" "sh $BENCH_WORK/tr.sh"
   cmp -s "$BENCH_WORK/fold.txt" "$BENCH_WORK/tr.txt" || { echo "  FOLD DIFFERS FROM tr" >&2; exit 1; }
   echo "  same output as tr"
   bench_compare "fold vs cp $(basename "$input")" 2.0 \

@@ -36,7 +36,7 @@ PIPE
 echo "$(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 for list in "$BENCH_DICT_EN" "$BENCH_DICT_NL"; do
   name=$(basename "$list")
-  echo "$name: $(stat -c %s "$list") bytes, $(wc -l < "$list") lines"
+  echo "$name: $(stat -L -c %s "$list") bytes, $(wc -l < "$list") lines"
   bench_compare "anagram $name" 0.2 "$FILETOOLS anagram $list > $BENCH_WORK/ours" \
     "sh $BENCH_WORK/anagram.sh $list > $BENCH_WORK/theirs"
   "$FILETOOLS" anagram "$list" > "$BENCH_WORK/ours"
@@ -48,14 +48,14 @@ for list in "$BENCH_DICT_EN" "$BENCH_DICT_NL"; do
   fi
 done
 
-echo "corpus: $corpus, $(stat -c %s "$corpus") bytes, $(wc -l < "$corpus") lines"
+echo "corpus: $corpus, $(stat -L -c %s "$corpus") bytes, $(wc -l < "$corpus") lines"
 for tool in lettersort firstword; do
   bench_compare "$tool" 5 "$FILETOOLS $tool $corpus > $BENCH_WORK/ours" "cat $corpus > $BENCH_WORK/theirs"
 done
 
 # Peak memory of anagram, on the word lists and on the corpus of longer lines.
 for file in "$BENCH_DICT_EN" "$BENCH_DICT_NL" "$corpus"; do
-  bound=$(( ($(stat -c %s "$file") + 32 * $(wc -l < "$file")) / 1024 + 64 * 1024 ))
+  bound=$(( ($(stat -L -c %s "$file") + 32 * $(wc -l < "$file")) / 1024 + 64 * 1024 ))
   echo "anagram $(basename "$file"):"
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" anagram "$file")" "$bound"
 done

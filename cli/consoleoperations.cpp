@@ -84,6 +84,12 @@ void ConsoleReportBox::AddStrings(std::span<const std::string_view> texts) {
     WriteToConsole(m_out, m_batch);
 }
 
+// The lines are printed as they lie; only the first few are looked at, to be kept.
+void ConsoleReportBox::AddJoinedStrings(std::string_view joined, std::span<const std::string_view> texts) {
+    for (size_t i = 0; i < texts.size() && m_lines.size() < kReportLinesKept; ++i) Keep(texts[i]);
+    WriteToConsole(m_out, joined);
+}
+
 ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}
 
 ConsoleProgressBar::~ConsoleProgressBar() { Finish(); }

@@ -20,6 +20,7 @@ public:
     void ResetContent() override { m_lines.clear(); }
     void AddString(std::string_view text) override;
     void AddStrings(std::span<const std::string_view> texts) override;
+    void AddJoinedStrings(std::string_view joined, std::span<const std::string_view> texts) override;
     long GetCount() const override { return static_cast<long>(m_lines.size()); }
     std::string GetText(long index) const override { return m_lines.at(static_cast<size_t>(index)); }
 

@@ -194,6 +194,8 @@ void CCoverSolver::BuildBitSets() {
             m_columnRowBits[c * m_nRowWords + row / kRowsPerBitWord] |= std::uint64_t{1} << (row % kRowsPerBitWord);
         }
     }
+    m_cellColumn.resize(m_cells.size());
+    for (size_t cell = 0; cell < m_cells.size(); ++cell) m_cellColumn[cell] = m_cells[cell].column;
     m_fittingBits.assign((m_nColumns + 1) * m_nRowWords, 0);
     m_fittingCounts.assign((m_nColumns + 1) * m_nColumns, 0);
     for (std::uint32_t row = 0; row < m_nRows; ++row) {
@@ -223,27 +225,34 @@ void CCoverSolver::SearchBits(size_t depth) {
     std::uint64_t* childFitting = &m_fittingBits[(depth + 1) * words];
     std::uint32_t* childCounts = &m_fittingCounts[(depth + 1) * m_nColumns];
     const std::uint64_t* columnBits = &m_columnRowBits[static_cast<size_t>(column) * words];
-    const Cell* const cells = m_cells.data();
+    // Plain pointers: the counts written below cannot then be taken to change the row bounds
+    // and columns read beside them, which would be read again for every cell.
+    const std::uint64_t* const columnRowBits = m_columnRowBits.data();
+    const std::uint32_t* const rowFirstCell = m_rowFirstCell.data();
+    const std::uint32_t* const cellColumn = m_cellColumn.data();
     for (size_t w = 0; w < words; ++w) {
         // The column's fitting rows in increasing order; after a stop every deeper step would
         // return at once without recording anything.
         for (std::uint64_t branch = columnBits[w] & fitting[w]; branch != 0 && !MustStop(); branch &= branch - 1) {
             const auto row = static_cast<std::uint32_t>(w * kRowsPerBitWord + static_cast<size_t>(std::countr_zero(branch)));
             std::copy(counts, counts + m_nColumns, childCounts);
-            const std::uint32_t rowFirst = m_rowFirstCell[row];
-            const std::uint32_t rowEnd = m_rowFirstCell[row + 1];
+            const std::uint32_t rowFirst = rowFirstCell[row];
+            const std::uint32_t rowEnd = rowFirstCell[row + 1];
             for (size_t v = 0; v < words; ++v) {
+                if (fitting[v] == 0) {  // deep in the search most words have no fitting row left
+                    childFitting[v] = 0;
+                    continue;
+                }
                 std::uint64_t clashing = 0;
                 for (std::uint32_t cell = rowFirst; cell < rowEnd; ++cell) {
-                    clashing |= m_columnRowBits[size_t{cells[cell].column} * words + v];
+                    clashing |= columnRowBits[size_t{cellColumn[cell]} * words + v];
                 }
                 std::uint64_t taken = fitting[v] & clashing;
                 childFitting[v] = fitting[v] & ~clashing;
                 for (; taken != 0; taken &= taken - 1) {
                     const size_t other = v * kRowsPerBitWord + static_cast<size_t>(std::countr_zero(taken));
-                    for (std::uint32_t c = m_rowFirstCell[other]; c < m_rowFirstCell[other + 1]; ++c) {
-                        --childCounts[cells[c].column];
-                    }
+                    const std::uint32_t otherEnd = rowFirstCell[other + 1];
+                    for (std::uint32_t c = rowFirstCell[other]; c < otherEnd; ++c) --childCounts[cellColumn[c]];
                 }
             }
             const std::uint32_t* bits = &m_arrRowBits[size_t{row} * m_nWordsPerRow];

@@ -148,6 +148,7 @@ private:
     std::vector<std::uint64_t> m_columnRowBits;  // column c: [c * m_nRowWords, (c + 1) * m_nRowWords)
     std::vector<std::uint64_t> m_fittingBits;    // depth d: [d * m_nRowWords, ...)
     std::vector<std::uint32_t> m_fittingCounts;  // depth d: [d * m_nColumns, ...)
+    std::vector<std::uint32_t> m_cellColumn;     // the column of each cell, packed for the step's inner loop
     Bookkeeping m_bookkeeping = Bookkeeping::kChosenBySize;
 
     std::vector<std::uint32_t> m_arrChosen;      // rows of the partial solution, as chosen

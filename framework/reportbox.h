@@ -18,6 +18,12 @@ public:
     virtual void AddStrings(std::span<const std::string_view> texts) {
         for (std::string_view text : texts) AddString(text);
     }
+    // The same, for texts that lie back to back in `joined`, each followed by a newline: a
+    // front end that prints the lines prints `joined` as it is.
+    virtual void AddJoinedStrings(std::string_view joined, std::span<const std::string_view> texts) {
+        static_cast<void>(joined);
+        AddStrings(texts);
+    }
     virtual long GetCount() const = 0;
     virtual std::string GetText(long index) const = 0;
 };

@@ -1,5 +1,6 @@
 #include "framework/reportlines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ft {
@@ -12,9 +13,12 @@ constexpr size_t kBatchLines = 1 << 15;
 }  // namespace
 
 char* ReportLines::Append(size_t size) {
-    if (m_bytes.size() >= kBatchBytes || m_ends.size() >= kBatchLines) Flush();
-    const size_t start = m_bytes.size();
-    m_bytes.resize(start + size);
+    if (m_used >= kBatchBytes || m_ends.size() >= kBatchLines) Flush();
+    const size_t start = m_used;
+    m_used += size + 1;
+    // The storage only grows, and is not cleared between batches.
+    if (m_used > m_bytes.size()) m_bytes.resize(std::max(m_used, 2 * m_bytes.size()));
+    m_bytes[start + size] = '\n';
     m_ends.push_back(start + size);
     return m_bytes.data() + start;
 }
@@ -30,10 +34,10 @@ void ReportLines::Flush() {
     size_t start = 0;
     for (size_t end : m_ends) {
         m_texts.emplace_back(m_bytes.data() + start, end - start);
-        start = end;
+        start = end + 1;
     }
-    m_report.AddStrings(m_texts);
-    m_bytes.clear();
+    m_report.AddJoinedStrings(std::string_view(m_bytes.data(), m_used), m_texts);
+    m_used = 0;
     m_ends.clear();
 }
 

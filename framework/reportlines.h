@@ -1,6 +1,8 @@
 // Report lines collected in batches: a command that lists a line for every line of a large file
 // adds them here, and the report box takes them a batch at a time (ReportBox::AddStrings), so
-// a report of millions of lines costs no call into the front end per line.
+// a report of millions of lines costs no call into the front end per line. The lines of a batch
+// lie back to back, each followed by a newline, as the command line prints them
+// (ReportBox::AddJoinedStrings).
 #pragma once
 
 #include <cstddef>
@@ -28,8 +30,9 @@ public:
 
 private:
     ReportBox& m_report;
-    std::string m_bytes;          // the lines of the batch, back to back
-    std::vector<size_t> m_ends;   // where each line ends in m_bytes
+    std::string m_bytes;          // the lines of the batch, each followed by a newline
+    size_t m_used = 0;            // bytes of m_bytes that the batch holds
+    std::vector<size_t> m_ends;   // where each line ends in m_bytes (at its newline)
     std::vector<std::string_view> m_texts;
 };
 

@@ -15,12 +15,18 @@ namespace {
 // Lines shorter than this take no part: a key needs two bytes to have an anagram.
 constexpr size_t kShortestKeyedLine = 2;
 
-// A line of two or more bytes, trimmed, with the weight of its bytes.
+// A line of two or more bytes with the weight of its bytes, trimmed. Sixteen bytes a line: its
+// trimmed size is measured again only for the few lines that share a weight (TrimmedLineAt).
 struct WeighedLine {
     std::uint64_t weight;
     std::uint64_t offset;  // in the file's bytes
-    std::uint64_t size;
 };
+
+// The line that starts at `offset`, without its newline and trimmed.
+std::string_view TrimmedLineAt(std::string_view bytes, std::uint64_t offset) {
+    const std::string_view rest = bytes.substr(offset);
+    return WithoutTrailingControlsAndBlanks(rest.substr(0, rest.find('\n')));
+}
 
 std::uint64_t Weigh(std::string_view line, const LetterWeights& weights) {
     std::uint64_t weight = 0;
@@ -44,7 +50,7 @@ std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights&
     auto take = [&](size_t start, size_t end) {
         const std::string_view line = WithoutTrailingControlsAndBlanks(bytes.substr(start, end - start));
         if (line.size() < kShortestKeyedLine) return;
-        lines.push_back({Weigh(line, weights), start, line.size()});
+        lines.push_back({Weigh(line, weights), start});
     };
     size_t start = 0;
     ForEachNewline(bytes.data(), 0, bytes.size(), [&](size_t newline) {
@@ -66,10 +72,11 @@ public:
         m_keys.clear();
         m_members.clear();
         for (const WeighedLine* line = first; line != last; ++line) {
+            const std::string_view text = TrimmedLineAt(m_bytes, line->offset);
             const size_t keyStart = m_keys.size();
-            m_keys.append(m_bytes.substr(line->offset, line->size));
-            SortLetters(m_keys.data() + keyStart, line->size);
-            m_members.push_back({keyStart, line->size, line->offset});
+            m_keys.resize(keyStart + text.size());
+            SortLetters(text, m_keys.data() + keyStart);
+            m_members.push_back({keyStart, text.size(), line->offset});
         }
         std::sort(m_members.begin(), m_members.end(), [this](const Member& a, const Member& b) {
             const int byKey = Key(a).compare(Key(b));

@@ -13,27 +13,38 @@ namespace {
 
 constexpr size_t kReadBlock = 1 << 18;
 
-// Counts of the 256 byte values. Four partial tables, so that a run of equal bytes does not
-// make every increment wait for the one before it.
+// Counts of the 256 byte values. A block is counted eight bytes at a time into eight partial
+// tables, one per byte of the eight, so that a run of equal bytes does not make every increment
+// wait for the one before it; the partial counts of a block (less than 2^32 each) are then
+// added to the totals.
 class ByteCounts {
 public:
     void Add(const unsigned char* bytes, size_t size) {
         size_t i = 0;
-        for (; i + 4 <= size; i += 4) {
-            ++m_parts[0][bytes[i]];
-            ++m_parts[1][bytes[i + 1]];
-            ++m_parts[2][bytes[i + 2]];
-            ++m_parts[3][bytes[i + 3]];
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            ++m_parts[0][word & 255];
+            ++m_parts[1][(word >> 8) & 255];
+            ++m_parts[2][(word >> 16) & 255];
+            ++m_parts[3][(word >> 24) & 255];
+            ++m_parts[4][(word >> 32) & 255];
+            ++m_parts[5][(word >> 40) & 255];
+            ++m_parts[6][(word >> 48) & 255];
+            ++m_parts[7][word >> 56];
         }
         for (; i < size; ++i) ++m_parts[0][bytes[i]];
+        for (int byte = 0; byte < 256; ++byte) {
+            for (auto& part : m_parts) m_totals[byte] += part[byte];
+        }
+        std::memset(m_parts, 0, sizeof m_parts);
     }
 
-    std::int64_t Count(int byte) const {
-        return static_cast<std::int64_t>(m_parts[0][byte] + m_parts[1][byte] + m_parts[2][byte] + m_parts[3][byte]);
-    }
+    std::int64_t Count(int byte) const { return static_cast<std::int64_t>(m_totals[byte]); }
 
 private:
-    std::uint64_t m_parts[4][256] = {};
+    std::uint32_t m_parts[8][256] = {};
+    std::uint64_t m_totals[256] = {};
 };
 
 // Reads the whole file into `counts`. False on a read error (the file's Error() says which).

@@ -1,7 +1,13 @@
 #include "texttools/diacritics.h"
 
+#include <bit>
 #include <cerrno>
-#include <limits>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/format.h"
 #include "texttools/foldtable.h"
@@ -18,62 +24,103 @@ CommandResult FileRefused(const std::string& name, std::string_view caption, int
     return result;
 }
 
-// Writes stretches of a block's bytes, joining stretches that follow each other into one write.
-class RunWriter {
+#if defined(__SSE2__)
+// The sum of the sixteen unsigned bytes.
+std::int64_t SumOfBytes(__m128i bytes) {
+    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+}
+#endif
+
+// The copy of the input with its line ends made the output's: the input's first one (CR LF
+// or LF, as text mode reads them), LF while no line has ended. Folding changes no byte below
+// 128, so a block is folded whole; where every line of a block already ends as the output
+// wants, the block is written as it is, and only a line end that differs makes a cut.
+class FoldedCopy {
 public:
-    explicit RunWriter(SafeOutputFile& out) : m_out(out) {}
+    explicit FoldedCopy(SafeOutputFile& out) : m_out(out) {}
 
-    bool Add(const char* from, const char* to) {
-        if (from != m_end) {
-            if (!Flush()) return false;
-            m_start = from;
+    // Folds and writes `size` bytes at `data`; a CR at their end is kept back until the next
+    // block shows whether an LF follows it, and the caller puts it before that block's bytes.
+    // False when a write failed.
+    bool Block(char* data, size_t size, bool last, std::int64_t& changed) {
+        changed += FoldBytes(data, size);
+        m_keptCr = !last && size > 0 && data[size - 1] == '\r';
+        if (m_keptCr) --size;
+        if (size == 0) return true;
+        if (!m_settled) {
+            const void* first = std::memchr(data, '\n', size);
+            if (first != nullptr) {
+                const size_t newline = static_cast<size_t>(static_cast<const char*>(first) - data);
+                m_settled = true;
+                m_crLf = newline > 0 && data[newline - 1] == '\r';
+            }
         }
-        m_end = to;
-        return true;
+        m_from = 0;
+        m_ok = true;
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: their newlines, and which of them follow a CR.
+        // The newlines are counted in sixteen byte-sized counters, added up before they overflow.
+        unsigned crBefore = 0;
+        const __m128i newlines = _mm_set1_epi8('\n');
+        const __m128i crs = _mm_set1_epi8('\r');
+        __m128i counts = _mm_setzero_si128();
+        int counted = 0;
+        for (; size - i >= 16 && m_ok; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i isNewline = _mm_cmpeq_epi8(chunk, newlines);
+            const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(isNewline));
+            const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, crs)));
+            const unsigned crLf = nl & ((cr << 1) | crBefore);
+            crBefore = cr >> 15;
+            counts = _mm_sub_epi8(counts, isNewline);
+            if (++counted == 255) {
+                m_newlines += SumOfBytes(counts);
+                counts = _mm_setzero_si128();
+                counted = 0;
+            }
+            for (unsigned cut = m_crLf ? nl & ~crLf : crLf; cut != 0 && m_ok; cut &= cut - 1) {
+                Cut(data, i + static_cast<size_t>(std::countr_zero(cut)), m_crLf ? false : true);
+            }
+        }
+        m_newlines += SumOfBytes(counts);
+#endif
+        for (; i < size && m_ok; ++i) {
+            if (data[i] != '\n') continue;
+            ++m_newlines;
+            const bool crLf = i > 0 && data[i - 1] == '\r';
+            if (crLf != m_crLf) Cut(data, i, crLf);
+        }
+        m_endsInNewline = data[size - 1] == '\n';
+        m_any = true;
+        return m_ok && m_out.Write(std::string_view(data + m_from, size - m_from));
     }
 
-    bool Flush() {
-        const bool ok = m_start == nullptr || m_out.Write(std::string_view(m_start, static_cast<size_t>(m_end - m_start)));
-        m_start = m_end = nullptr;
-        return ok;
-    }
+    bool KeptCr() const { return m_keptCr; }
+
+    // Lines copied: every newline, and a last line without one.
+    std::int64_t Records() const { return m_newlines + (m_any && !m_endsInNewline ? 1 : 0); }
 
 private:
-    SafeOutputFile& m_out;
-    const char* m_start = nullptr;
-    const char* m_end = nullptr;
-};
-
-// Folds and writes the lines of one block. In the block the lines lie back to back: a line
-// that ended in CR LF ends at its CR, which the reader made its newline, and the LF after it
-// belongs to no line. Each line goes out with the output's line end; where that is the line's
-// own, its bytes in the block are already what is written, so a whole block of such lines is
-// one write.
-bool WriteFoldedBlock(LineBlock& block, LineEnd lineEnd, SafeOutputFile& out, std::int64_t& changed) {
-    char* const base = block.bytes.data();
-    char* const first = base + (block.lines.front().data() - base);
-    changed += FoldBytes(first, static_cast<size_t>(block.end - block.offset) - static_cast<size_t>(first - base));
-
-    RunWriter writer(out);
-    for (size_t i = 0; i < block.lines.size(); ++i) {
-        const std::string_view line = block.lines[i];
-        char* const start = base + (line.data() - base);
-        const char* const viewEnd = start + line.size();
-        const size_t raw = static_cast<size_t>(block.PositionAfter(i) - block.offset) - static_cast<size_t>(start - base);
-        const bool hadCrLf = raw == line.size() + 1;
-        bool ok;
-        if (lineEnd == LineEnd::LF || line.empty() || line.back() != '\n') {
-            ok = writer.Add(start, viewEnd);
-        } else if (hadCrLf) {
-            start[line.size() - 1] = '\r';  // back to the CR LF it was in the file
-            ok = writer.Add(start, start + raw);
-        } else {
-            ok = writer.Add(start, viewEnd - 1) && writer.Flush() && out.Write("\r\n");
-        }
-        if (!ok) return false;
+    // Writes the bytes up to the line end at `newline` as the output wants it: without the
+    // line's CR (LF output), or with a CR put in before its LF (CR LF output).
+    void Cut(const char* data, size_t newline, bool crLf) {
+        const size_t end = crLf ? newline - 1 : newline;
+        m_ok = m_out.Write(std::string_view(data + m_from, end - m_from)) && (crLf || m_out.Write("\r"));
+        m_from = newline;
     }
-    return writer.Flush();
-}
+
+    SafeOutputFile& m_out;
+    size_t m_from = 0;  // the first byte of the block not yet written
+    bool m_ok = true;
+    bool m_settled = false;
+    bool m_crLf = false;
+    bool m_keptCr = false;
+    bool m_any = false;
+    bool m_endsInNewline = false;
+    std::int64_t m_newlines = 0;
+};
 
 }  // namespace
 
@@ -92,7 +139,7 @@ CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const st
     m_ops.report.AddString("Invoer: " + input);
     m_ops.report.AddString("Uitvoer: " + target);
 
-    LineReader in(TextMode::Text);
+    InputFile in;
     if (!in.Open(input)) return FileRefused(input, kFoldInputCaption, in.Error());
     // Opening the input itself for writing would lose it before it is read.
     if (SameFile(input, target)) return FileRefused(target, kFoldOutputCaption, 0);
@@ -100,7 +147,7 @@ CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const st
     if (!out.Open(target)) return FileRefused(target, kFoldOutputCaption, out.Error());
 
     if (!CopyFolded(in, out)) {
-        if (in.Failed()) return FileRefused(input, kFoldReadCaption, in.Error());
+        if (in.Error() != 0) return FileRefused(input, kFoldReadCaption, in.Error());
         return FileRefused(target, kFoldWriteCaption, out.Error());
     }
     if (!out.Commit()) return FileRefused(target, kFoldWriteCaption, out.Error());
@@ -111,15 +158,23 @@ CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const st
 }
 
 // Copies every line, folded; the output's line end is the input's first one. False when the
-// input could not be read to its end or a write failed.
-bool DiacriticsFolder::CopyFolded(LineReader& in, SafeOutputFile& out) {
-    LineBlock block;
-    while (in.ReadBlock(block, std::numeric_limits<size_t>::max())) {
-        out.SetLineEnd(block.firstLineEnd);
-        m_nRecords += static_cast<std::int64_t>(block.lines.size());
-        if (!WriteFoldedBlock(block, block.firstLineEnd, out, m_nChanged)) return false;
+// input could not be read to its end (the input's Error() says why) or a write failed (the output's).
+bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out) {
+    // One byte in front of the block for a CR kept back from the block before.
+    std::vector<char> buffer(1 + kReadBlockBytes);
+    FoldedCopy copy(out);
+    for (;;) {
+        const std::int64_t got = in.Read(buffer.data() + 1, kReadBlockBytes);
+        if (got < 0) return false;
+        const bool kept = copy.KeptCr();
+        buffer[0] = '\r';
+        if (!copy.Block(buffer.data() + (kept ? 0 : 1), static_cast<size_t>(got) + (kept ? 1 : 0), got == 0, m_nChanged)) {
+            return false;
+        }
+        if (got == 0) break;
     }
-    return !in.Failed();
+    m_nRecords = copy.Records();
+    return true;
 }
 
 }  // namespace ft

@@ -1,4 +1,4 @@
-// The diacritics folding: copies a text file line by line to an output file, folding every
+// The diacritics folding: copies a text file record by record to an output file, folding every
 // accented letter of the folding table (texttools/foldtable.h) to its plain lower-case letter,
 // and reports how many records it copied and how many bytes it changed. The output is written
 // safely and is never the input itself.
@@ -9,7 +9,7 @@
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
-#include "textio/linereader.h"
+#include "textio/inputfile.h"
 #include "textio/safefile.h"
 
 namespace ft {
@@ -35,8 +35,11 @@ public:
     std::int64_t m_nRecords = 0;  // records copied
     std::int64_t m_nChanged = 0;  // bytes folded
 
+    // The input is read and folded in blocks of this many bytes.
+    static constexpr size_t kReadBlockBytes = 1 << 18;
+
 private:
-    bool CopyFolded(LineReader& in, SafeOutputFile& out);
+    bool CopyFolded(InputFile& in, SafeOutputFile& out);
 
     Operations m_ops;
 };

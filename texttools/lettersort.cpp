@@ -1,7 +1,6 @@
 #include "texttools/lettersort.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -23,10 +22,8 @@ CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
     std::string_view line;
     while (reader.ReadLine(line)) {
         const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
-        // The entry is sorted where it stands in the report's batch: no copy of its own.
-        char* entry = lines.Append(trimmed.size());
-        if (!trimmed.empty()) std::memcpy(entry, trimmed.data(), trimmed.size());
-        SortLetters(entry, trimmed.size());
+        // The entry is sorted into its place in the report's batch: no copy of its own.
+        SortLetters(trimmed, lines.Append(trimmed.size()));
     }
     lines.Flush();
     if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());

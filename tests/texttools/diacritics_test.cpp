@@ -117,8 +117,46 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"LoneCrIsAByte", "a\rb\r\n\xD6\r", "a\rb\r\no\r", 2, 1},
         FoldCase{"MultiByteEncodingFoldedBytewise", "caf\xC3\xA9\n", "caf\xC3\xA9\n", 1, 0}));
 
-// Lines across many read blocks, with both line ends after the first: the writes that join
-// lines lying back to back in a block give the same bytes as line-by-line folding.
+// What folding line by line gives: each line without its CR LF or LF, folded, and ended as
+// the first line was.
+std::string FoldedLineByLine(const std::string& input, const std::string& firstEnd, long& records, std::int64_t& changed) {
+    std::string expected;
+    records = 0;
+    changed = 0;
+    size_t start = 0;
+    while (start < input.size()) {
+        const size_t newline = input.find('\n', start);
+        std::string line = input.substr(start, newline - start);
+        if (newline != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+        for (char& c : line) {
+            const unsigned char folded = kFoldMap[static_cast<unsigned char>(c)];
+            changed += folded != static_cast<unsigned char>(c);
+            c = static_cast<char>(folded);
+        }
+        expected += newline == std::string::npos ? line : line + firstEnd;
+        ++records;
+        start = newline == std::string::npos ? input.size() : newline + 1;
+    }
+    return expected;
+}
+
+void ExpectFoldedLineByLine(const std::string& input, const std::string& firstEnd, const std::string& what) {
+    long records = 0;
+    std::int64_t changed = 0;
+    const std::string expected = FoldedLineByLine(input, firstEnd, records, changed);
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, input);
+    RecordingOperations rec;
+    DiacriticsFolder folder(rec.ops);
+    ASSERT_FALSE(folder.RunDiacritics(in, "").Failed()) << what;
+    EXPECT_TRUE(test::ReadBytes(in + "d") == expected) << what;
+    EXPECT_EQ(folder.m_nRecords, records) << what;
+    EXPECT_EQ(folder.m_nChanged, changed) << what;
+}
+
+// Lines across many read blocks, with both line ends after the first: the block copy that
+// cuts only where a line end differs gives the same bytes as line-by-line folding.
 TEST(DiacriticsFoldLargeTest, MatchesLineByLineFolding) {
     for (const std::string firstEnd : {"\n", "\r\n"}) {
         std::string input = "eerste" + firstEnd;
@@ -132,32 +170,24 @@ TEST(DiacriticsFoldLargeTest, MatchesLineByLineFolding) {
             }
             input += (state >> 20) % 3 == 0 ? "\r\n" : "\n";
         }
-        std::string expected;
-        std::int64_t changed = 0;
-        long records = 0;
-        size_t start = 0;
-        while (start < input.size()) {
-            size_t newline = input.find('\n', start);
-            std::string line = input.substr(start, newline - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            for (char& c : line) {
-                const unsigned char folded = kFoldMap[static_cast<unsigned char>(c)];
-                changed += folded != static_cast<unsigned char>(c);
-                c = static_cast<char>(folded);
+        ExpectFoldedLineByLine(input, firstEnd, "first line end " + std::to_string(firstEnd.size()));
+    }
+}
+
+// A CR at the last byte of a read block, and just before and after it: with its LF in the
+// next block, or followed by another byte, or at the end of the file.
+TEST(DiacriticsFoldLargeTest, CrAtTheEdgeOfAReadBlock) {
+    const size_t block = DiacriticsFolder::kReadBlockBytes;
+    for (const std::string firstEnd : {"\n", "\r\n"}) {
+        for (const size_t crAt : {block - 2, block - 1, block}) {
+            for (const std::string after : {"\n\xE9\n", "z\n", ""}) {
+                std::string input = "a" + firstEnd;
+                input.append(crAt - input.size(), '\xE0');
+                input += "\r" + after;
+                ExpectFoldedLineByLine(input, firstEnd,
+                                       "CR at " + std::to_string(crAt) + ", then " + std::to_string(after.size()) + " bytes");
             }
-            expected += line + firstEnd;
-            ++records;
-            start = newline + 1;
         }
-        test::TempDir dir;
-        const std::string in = dir.File("in.txt");
-        test::WriteBytes(in, input);
-        RecordingOperations rec;
-        DiacriticsFolder folder(rec.ops);
-        ASSERT_FALSE(folder.RunDiacritics(in, "").Failed());
-        EXPECT_TRUE(test::ReadBytes(in + "d") == expected) << "first line end " << firstEnd.size();
-        EXPECT_EQ(folder.m_nRecords, records);
-        EXPECT_EQ(folder.m_nChanged, changed);
     }
 }
 

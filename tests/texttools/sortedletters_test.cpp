@@ -9,20 +9,30 @@
 namespace ft {
 namespace {
 
-// Short lines are sorted by insertion, longer ones by counting: lengths on both sides of the
-// cut, over all byte values and over a few, against the plain sort of unsigned bytes.
+// Lines up to 64 bytes go through a sorting network in 16- or 32-byte registers padded with
+// 0xFF, longer ones are counted: every length on both sides of each register size, over all
+// byte values and over a few (0xFF among them, which the padding must not disturb; zero bytes),
+// in both the best and the baseline instructions, against the plain sort of unsigned bytes.
 TEST(SortLettersTest, MatchesAPlainSortOfUnsignedBytes) {
+    struct Alphabet {
+        int first;
+        int count;
+    };
+    const Alphabet alphabets[] = {{0xFF, 1}, {0xFD, 3}, {0, 3}, {'a', 26}, {' ', 96}, {0, 256}};
     std::mt19937 random(20261215);
-    for (size_t size = 0; size <= 80; ++size) {
-        for (int alphabet : {1, 3, 26, 256}) {
+    for (size_t size = 0; size <= 300; ++size) {
+        for (const Alphabet alphabet : alphabets) {
             std::string line(size, '\0');
-            for (char& byte : line) byte = static_cast<char>(255 - random() % alphabet);
+            for (char& byte : line) byte = static_cast<char>(alphabet.first + static_cast<int>(random() % alphabet.count));
             std::string expected = line;
             std::sort(expected.begin(), expected.end(),
                       [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
-            std::string sorted;
-            SortedLettersInto(line, sorted);
-            EXPECT_EQ(sorted, expected) << "size " << size << ", alphabet " << alphabet;
+            std::string best;
+            SortedLettersInto(line, best);
+            std::string baseline(size, '\x55');
+            SortLettersBaseline(line, baseline.data());
+            EXPECT_EQ(best, expected) << "size " << size << ", alphabet from " << alphabet.first;
+            EXPECT_EQ(baseline, expected) << "size " << size << ", alphabet from " << alphabet.first;
         }
     }
 }
