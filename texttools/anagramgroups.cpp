@@ -34,19 +34,11 @@ std::uint64_t Weigh(std::string_view line, const LetterWeights& weights) {
     return weight;
 }
 
-size_t CountLines(std::string_view bytes) {
-    size_t count = 0;
-    ForEachNewline(bytes.data(), 0, bytes.size(), [&count](size_t) {
-        ++count;
-        return true;
-    });
-    return count + 1;
-}
-
 // One entry for every line of kShortestKeyedLine bytes or more, in file order.
 std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights& weights) {
     std::vector<WeighedLine> lines;
-    lines.reserve(CountLines(bytes));
+    // Every newline ends a line, and a last line may have none.
+    lines.reserve(static_cast<size_t>(CountNewlines(bytes.data(), bytes.data() + bytes.size())) + 1);
     auto take = [&](size_t start, size_t end) {
         const std::string_view line = WithoutTrailingControlsAndBlanks(bytes.substr(start, end - start));
         if (line.size() < kShortestKeyedLine) return;
