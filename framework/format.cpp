@@ -23,16 +23,14 @@ std::string Format(const char* format, ...) {
 
 static bool IsTrimmedByte(unsigned char c) { return (c >= 9 && c <= 13) || c == 32; }
 
-void TrimTrailingWhiteSpace(std::string& text) {
+std::string_view TrailingWhiteSpaceTrimmed(std::string_view text) {
     size_t end = text.size();
     while (end > 0 && IsTrimmedByte(static_cast<unsigned char>(text[end - 1]))) --end;
-    text.resize(end);
+    return text.substr(0, end);
 }
 
-std::string WithoutTrailingWhiteSpace(std::string_view text) {
-    std::string copy(text);
-    TrimTrailingWhiteSpace(copy);
-    return copy;
-}
+void TrimTrailingWhiteSpace(std::string& text) { text.resize(TrailingWhiteSpaceTrimmed(text).size()); }
+
+std::string WithoutTrailingWhiteSpace(std::string_view text) { return std::string(TrailingWhiteSpaceTrimmed(text)); }
 
 }  // namespace ft

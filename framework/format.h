@@ -14,5 +14,7 @@ namespace ft {
 // The listing commands' trim of a line in their byte buffer is another: textio/linetrim.h.
 void TrimTrailingWhiteSpace(std::string& text);
 std::string WithoutTrailingWhiteSpace(std::string_view text);
+// The same trim as a view of `text`, with nothing copied.
+std::string_view TrailingWhiteSpaceTrimmed(std::string_view text);
 
 }  // namespace ft

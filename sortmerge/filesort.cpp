@@ -274,12 +274,12 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
         for (const OutputChunk& chunk : chunks) {
             ok = ok && WriteChunk(output, chunk);
             m_nEqualCount += chunk.leftOut;
-            shown.insert(shown.end(), chunk.shown.begin(), chunk.shown.end());
+            for (std::string_view record : chunk.shown) shown.push_back(TrailingWhiteSpaceTrimmed(record));
         }
     }
     if (!ok || !output.Commit()) return false;
     m_ops.report.ResetContent();
-    for (std::string_view record : shown) m_ops.report.AddString(WithoutTrailingWhiteSpace(record));
+    m_ops.report.AddStrings(shown);
     return true;
 }
 
