@@ -184,10 +184,14 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
 }
 
 // Whether record k is left out: it equals record k - 1, its predecessor in sorted order, on
-// the keys or (failing that) as a whole, as the options say.
+// the keys or (failing that) as a whole, as the options say. Under the whole-record key the
+// two are one, and the sort has marked each record that is the same as its predecessor.
 bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const {
     if (k == 0) return false;
     const SortEntry* entries = m_pOffsets.get();
+    if (m_sortKey->IsWholeRecordKey()) {
+        return (m_options.m_bSkipEqualKeys || m_options.m_bSkipEqualRecords) && entries[k].IsSameAsBefore();
+    }
     if (m_options.m_bSkipEqualKeys && m_sortKey->EqualKeys(entries[k], record, entries[k - 1], previous)) return true;
     return m_options.m_bSkipEqualRecords && record == previous;
 }
@@ -206,7 +210,7 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
     chunk.leftOut = 0;
     std::string_view previous = from > 0 ? m_sortKey->Record(entries[from - 1]) : std::string_view();
     for (std::int64_t k = from; k < to; ++k) {
-        if (k + kAhead < to) __builtin_prefetch(block + entries[k + kAhead].offset);
+        if (k + kAhead < to && !entries[k + kAhead].IsSameAsBefore()) __builtin_prefetch(block + entries[k + kAhead].offset);
         const std::string_view record = m_sortKey->Record(entries[k]);
         const bool leftOut = IsLeftOut(k, record, previous);
         previous = record;

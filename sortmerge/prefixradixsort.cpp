@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 #include <vector>
-
-#include "framework/parallel.h"
-#include "sortmerge/sortprogress.h"
 
 namespace ft {
 
@@ -14,119 +12,135 @@ namespace {
 constexpr std::int64_t kInsertionSize = 48;
 }  // namespace
 
-PrefixRadixSorter::PrefixRadixSorter(SortEntry* entries, bool descending, ProgressBar* progress)
-    : m_entries(entries), m_descending(descending), m_progress(progress) {}
+PrefixRadixSorter::PrefixRadixSorter(SortEntry* entries, bool descending)
+    : m_entries(entries), m_descending(descending) {}
 
-int PrefixRadixSorter::Digit(const SortEntry& entry, int byte) const {
-    const int digit = entry.KeyByte(byte);
-    return m_descending ? 255 - digit : digit;
+namespace {
+// Key byte `byte` of entries, as the digit that orders them: the byte itself, or its complement
+// when the order is descending. Made once per bucket, so the loops over entries do no more than
+// a shift and a mask.
+class DigitOf {
+public:
+    DigitOf(int byte, bool descending)
+        : m_high(byte < 8), m_shift(8 * (7 - byte % 8)), m_flip(descending ? 0xFF : 0) {}
+    unsigned operator()(const SortEntry& entry) const {
+        const std::uint64_t word = m_high ? entry.high : entry.low;
+        return (static_cast<unsigned>(word >> m_shift) & 0xFF) ^ m_flip;
+    }
+
+private:
+    bool m_high;
+    int m_shift;
+    unsigned m_flip;
+};
+
+// The 16 key bytes as one number, byte 0 the most significant.
+unsigned __int128 KeyOf(const SortEntry& entry) {
+    return static_cast<unsigned __int128>(entry.high) << 64 | entry.low;
 }
 
-bool PrefixRadixSorter::Less(const SortEntry& a, const SortEntry& b) const {
-    const bool less = a.high != b.high ? a.high < b.high : a.low < b.low;
-    const bool same = a.high == b.high && a.low == b.low;
-    return m_descending ? !less && !same : less;
+// The first key byte (0..15) at which entries' keys differ from `first`'s, given the bits in
+// which some entry's words differ from it; kKeyBytes when they are all the same.
+int FirstDifferentByte(std::uint64_t highDiffers, std::uint64_t lowDiffers) {
+    if (highDiffers != 0) return std::countl_zero(highDiffers) / 8;
+    if (lowDiffers != 0) return 8 + std::countl_zero(lowDiffers) / 8;
+    return SortEntry::kKeyBytes;
+}
+}  // namespace
+
+// Counts the entries of the bucket per digit of its byte. When they all have the same digit
+// there, the bytes from it on that they all share are passed over at once (long shared
+// beginnings would otherwise cost two passes a byte), and they are counted again at the first
+// byte where they differ; `byte` is set to the byte counted. Returns false when the keys of all
+// entries are the same: nothing is left to order.
+bool PrefixRadixSorter::Count(std::int64_t lo, std::int64_t hi, int& byte, std::array<std::int64_t, 257>& start) const {
+    const SortEntry first = m_entries[lo];
+    std::uint64_t highDiffers = 0;
+    std::uint64_t lowDiffers = 0;
+    start.fill(0);
+    const DigitOf digit(byte, m_descending);
+    for (std::int64_t k = lo; k <= hi; ++k) {
+        const SortEntry& entry = m_entries[k];
+        ++start[digit(entry) + 1];
+        highDiffers |= entry.high ^ first.high;
+        lowDiffers |= entry.low ^ first.low;
+    }
+    if (start[digit(first) + 1] != hi - lo + 1) return true;
+    byte = FirstDifferentByte(highDiffers, lowDiffers);
+    if (byte == SortEntry::kKeyBytes) return false;
+    start.fill(0);
+    const DigitOf differing(byte, m_descending);
+    for (std::int64_t k = lo; k <= hi; ++k) ++start[differing(m_entries[k]) + 1];
+    return true;
 }
 
-template <typename Add>
-void PrefixRadixSorter::Distribute(const Bucket& bucket, Add&& add) {
-    std::array<std::int64_t, 257> start{};
-    for (std::int64_t k = bucket.lo; k <= bucket.hi; ++k) ++start[Digit(m_entries[k], bucket.byte) + 1];
+void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& parts) {
+    std::array<std::int64_t, 257> start;
+    int byte = bucket.byte;
+    if (!Count(bucket.lo, bucket.hi, byte, start)) {
+        parts.push_back(Bucket{bucket.lo, bucket.hi, SortEntry::kKeyBytes});
+        return;
+    }
     start[0] = bucket.lo;
     for (int d = 1; d <= 256; ++d) start[d] += start[d - 1];
     std::array<std::int64_t, 256> next;
     std::copy(start.begin(), start.end() - 1, next.begin());
     // Each entry is swapped straight into the bucket of its digit until the entry in hand
     // belongs where it stands.
-    for (int d = 0; d < 256; ++d) {
+    const DigitOf digitOf(byte, m_descending);
+    for (unsigned d = 0; d < 256; ++d) {
         while (next[d] < start[d + 1]) {
             SortEntry entry = m_entries[next[d]];
-            int digit = Digit(entry, bucket.byte);
+            unsigned digit = digitOf(entry);
             while (digit != d) {
                 std::swap(entry, m_entries[next[digit]++]);
-                digit = Digit(entry, bucket.byte);
+                digit = digitOf(entry);
             }
             m_entries[next[d]++] = entry;
         }
     }
-    const int byte = bucket.byte + 1;
     for (int d = 0; d < 256; ++d) {
-        if (start[d + 1] - start[d] > 1 && byte < SortEntry::kKeyBytes) add(Bucket{start[d], start[d + 1] - 1, byte});
+        if (start[d + 1] - start[d] > 1) parts.push_back(Bucket{start[d], start[d + 1] - 1, byte + 1});
     }
 }
 
 void PrefixRadixSorter::SortBucket(const Bucket& first) {
     std::vector<Bucket> stack{first};
+    std::vector<Bucket> parts;
     while (!stack.empty()) {
         const Bucket bucket = stack.back();
         stack.pop_back();
+        if (bucket.byte >= SortEntry::kKeyBytes) continue;
         if (bucket.hi - bucket.lo < kInsertionSize) {
             InsertionSort(bucket.lo, bucket.hi);
             continue;
         }
         // Later buckets go on the stack first, so the earliest is sorted first.
-        std::vector<Bucket> parts;
-        Distribute(bucket, [&](const Bucket& part) { parts.push_back(part); });
+        parts.clear();
+        Distribute(bucket, parts);
         stack.insert(stack.end(), parts.rbegin(), parts.rend());
     }
 }
 
 void PrefixRadixSorter::InsertionSort(std::int64_t lo, std::int64_t hi) {
+    if (m_descending) {
+        InsertionSortBy(lo, hi, [](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
+    } else {
+        InsertionSortBy(lo, hi, [](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
+    }
+}
+
+template <typename Less>
+void PrefixRadixSorter::InsertionSortBy(std::int64_t lo, std::int64_t hi, Less less) {
     for (std::int64_t k = lo + 1; k <= hi; ++k) {
         const SortEntry entry = m_entries[k];
         std::int64_t at = k;
-        while (at > lo && Less(entry, m_entries[at - 1])) {
+        while (at > lo && less(entry, m_entries[at - 1])) {
             m_entries[at] = m_entries[at - 1];
             --at;
         }
         m_entries[at] = entry;
     }
-}
-
-void PrefixRadixSorter::SortOnThisThread(std::int64_t lo, std::int64_t hi) {
-    if (hi - lo < kInsertionSize) {
-        InsertionSort(lo, hi);
-    } else {
-        SortBucket(Bucket{lo, hi, 0});
-    }
-}
-
-// The table is split into buckets until none holds more than a share of it, the buckets are
-// dealt to the threads largest first, and each thread sorts its own.
-void PrefixRadixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
-    if (lo >= hi) return;
-    std::vector<Bucket> buckets{Bucket{lo, hi, 0}};
-    const std::int64_t share = (hi - lo + 1) / (4 * std::max(threads, 1)) + 1;
-    // A bucket whose entries share every prefix byte is sorted once it is distributed on the
-    // last one and leaves the list; when every bucket has done so, the list is empty.
-    while (!buckets.empty()) {
-        const auto largest = std::max_element(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
-            return a.hi - a.lo < b.hi - b.lo;
-        });
-        if (largest->hi - largest->lo + 1 <= std::max<std::int64_t>(share, kInsertionSize)) break;
-        const Bucket split = *largest;
-        buckets.erase(largest);
-        Distribute(split, [&](const Bucket& part) { buckets.push_back(part); });
-    }
-    std::sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) { return a.hi - a.lo > b.hi - b.lo; });
-    std::vector<std::vector<Bucket>> dealt(static_cast<size_t>(std::max(threads, 1)));
-    std::vector<std::int64_t> load(dealt.size(), 0);
-    for (const Bucket& bucket : buckets) {
-        const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        dealt[least].push_back(bucket);
-        load[least] += bucket.hi - bucket.lo + 1;
-    }
-    // The calling thread shows how much of its own share is done.
-    RunParts(static_cast<int>(dealt.size()), [&](int t) {
-        std::int64_t done = 0;
-        for (const Bucket& bucket : dealt[t]) {
-            if (t == 0 && m_progress != nullptr && done > 0 && MovesProgress(bucket.lo, bucket.hi)) {
-                m_progress->SetPos(static_cast<int>(done * 100 / load[0]));
-            }
-            SortBucket(bucket);
-            done += bucket.hi - bucket.lo + 1;
-        }
-    });
 }
 
 }  // namespace ft

@@ -1,48 +1,46 @@
-// Sorts sort entries on their cached prefixes alone, with a radix sort that moves entries in
-// place, byte by byte of the prefix from the first on. Used where the order of entries with the
-// same prefix does not matter (the whole-record key, whose runs of equal prefixes are refined
-// afterwards). Buckets are shared out between threads; small buckets finish with an insertion
-// sort.
+// Sorts sort entries on their cached key bytes alone, with a radix sort that moves entries in
+// place, byte by byte of the key from the first on. Used where the order of entries with the
+// same key bytes does not matter (the whole-record key, whose runs of equal prefixes are
+// refined afterwards). Small buckets finish with an insertion sort.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
-#include "framework/progressbar.h"
 #include "sortmerge/sortkey.h"
 
 namespace ft {
 
 class PrefixRadixSorter {
 public:
-    // `descending` reverses the order of the prefixes.
-    PrefixRadixSorter(SortEntry* entries, bool descending, ProgressBar* progress);
-
-    // Sorts positions lo..hi (inclusive) with up to `threads` threads; progress is set only from
-    // the calling thread.
-    void Sort(std::int64_t lo, std::int64_t hi, int threads);
-
-    // Sorts positions lo..hi (inclusive) on the calling thread, without progress: a run of the
-    // refinement, most often a handful of entries.
-    void SortOnThisThread(std::int64_t lo, std::int64_t hi);
-
-private:
+    // Entries lo..hi (inclusive) that share their key bytes before `byte`. A bucket whose byte is
+    // SortEntry::kKeyBytes holds entries whose key bytes are all the same: it is sorted.
     struct Bucket {
         std::int64_t lo;
         std::int64_t hi;
-        int byte;  // the prefix byte that orders the bucket's entries
+        int byte;
     };
 
-    int Digit(const SortEntry& entry, int byte) const;
-    bool Less(const SortEntry& a, const SortEntry& b) const;
-    // Distributes one bucket on its byte and hands each part of more than one entry to `add`.
-    template <typename Add>
-    void Distribute(const Bucket& bucket, Add&& add);
+    // `descending` reverses the order of the key bytes.
+    PrefixRadixSorter(SortEntry* entries, bool descending);
+
+    // Sorts the bucket on this thread.
     void SortBucket(const Bucket& bucket);
+
+    // Distributes the bucket on its byte, or on the first byte from it on where its entries
+    // differ, and appends each part of more than one entry to `parts`, in order. A bucket whose
+    // entries all have the same key bytes is appended whole, as sorted.
+    void Distribute(const Bucket& bucket, std::vector<Bucket>& parts);
+
+private:
+    bool Count(std::int64_t lo, std::int64_t hi, int& byte, std::array<std::int64_t, 257>& start) const;
     void InsertionSort(std::int64_t lo, std::int64_t hi);
+    template <typename Less>
+    void InsertionSortBy(std::int64_t lo, std::int64_t hi, Less less);
 
     SortEntry* m_entries;
     bool m_descending;
-    ProgressBar* m_progress;
 };
 
 }  // namespace ft

@@ -1,16 +1,12 @@
 #include "sortmerge/quicksort.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <condition_variable>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "framework/parallel.h"
-#include "sortmerge/firstdifference.h"
-#include "sortmerge/prefixradixsort.h"
+#include "sortmerge/prefixsort.h"
 #include "sortmerge/sortprogress.h"
 
 namespace ft {
@@ -22,62 +18,6 @@ constexpr std::int64_t kShareSize = 1 << 14;
 // few ranges worth handing over, and starting it would cost more than it saves.
 constexpr std::int64_t kThreadedSortSize = kShareSize * 4;
 }  // namespace
-
-// The ranges waiting for a thread, and the count of threads waiting for a range. A thread
-// joins before it takes its first range, so a thread that could not be started is never waited
-// for; a thread that fails stops them all.
-class QuickSorter::Shared {
-public:
-    void Join() {
-        std::lock_guard lock(m_mutex);
-        ++m_threads;
-    }
-
-    // Takes a waiting range; false when every thread is idle and none is left, or work stopped.
-    bool Take(Range& range) {
-        std::unique_lock lock(m_mutex);
-        ++m_idle;
-        m_idleHint.store(m_idle, std::memory_order_relaxed);
-        m_changed.wait(lock, [&] { return m_stopped || !m_ranges.empty() || m_idle == m_threads; });
-        if (m_stopped || m_ranges.empty()) {
-            m_changed.notify_all();
-            return false;
-        }
-        range = m_ranges.back();
-        m_ranges.pop_back();
-        --m_idle;
-        m_idleHint.store(m_idle, std::memory_order_relaxed);
-        return true;
-    }
-
-    void Give(const Range& range) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_ranges.push_back(range);
-        }
-        m_changed.notify_one();
-    }
-
-    // Ends the work of every thread: one of them could not go on (memory ran out).
-    void Stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_changed.notify_all();
-    }
-
-    bool SomeoneIdle() const { return m_idleHint.load(std::memory_order_relaxed) > 0; }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Range> m_ranges;
-    int m_threads = 0;
-    int m_idle = 0;
-    bool m_stopped = false;
-    std::atomic<int> m_idleHint{0};
-};
 
 QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
                          int maxLevel)
@@ -97,27 +37,16 @@ void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
         SortRanges(lo, hi, threads);
         return;
     }
-    PrefixRadixSorter(m_entries, m_key.IsDescending(), m_progress).Sort(lo, hi, threads);
-    // Refine the runs in parts cut between runs, one part per thread.
-    std::vector<std::int64_t> cuts(static_cast<size_t>(threads) + 1, hi + 1);
-    cuts[0] = lo;
-    for (int t = 1; t < threads; ++t) {
-        std::int64_t cut = std::max(cuts[t - 1], lo + (hi - lo + 1) * t / threads);
-        while (cut <= hi && cut > lo && SortKey::SamePrefix(m_entries[cut], m_entries[cut - 1])) ++cut;
-        cuts[t] = cut;
-    }
-    RunParts(threads, [&](int t) {
-        if (cuts[t] < cuts[t + 1]) RefineRuns(cuts[t], cuts[t + 1] - 1);
-    });
+    PrefixSorter(m_key, m_entries, m_progress).Sort(lo, hi, threads);
 }
 
 void QuickSorter::SortRanges(std::int64_t lo, std::int64_t hi, int threads) {
-    Shared shared;
+    SharedWork<Range> shared;
     shared.Give(Range{lo, hi, 0});
     RunParts(threads, [&](int t) { Work(shared, t == 0); });
 }
 
-void QuickSorter::Work(Shared& shared, bool reportsProgress) {
+void QuickSorter::Work(SharedWork<Range>& shared, bool reportsProgress) {
     shared.Join();
     try {
         std::vector<Range> stack;
@@ -170,59 +99,6 @@ void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j
             --j;
         }
     } while (i <= j);
-}
-
-namespace {
-
-// How many bytes the records of entries[0..count) share from their start, knowing that they
-// share the first `known`: the length of the first record when they are all the same bytes.
-// A record that ends inside the shared bytes ends them for all, as its newline is its last byte.
-std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::int64_t count, std::uint64_t known) {
-    const std::string_view first = key.Record(entries[0]);
-    const auto* a = reinterpret_cast<const unsigned char*>(first.data());
-    size_t shared = first.size();
-    for (std::int64_t k = 1; k < count && shared > known; ++k) {
-        const std::string_view other = key.Record(entries[k]);
-        const auto* b = reinterpret_cast<const unsigned char*>(other.data());
-        shared = FirstDifference(a, b, known, std::min(shared, other.size()));
-    }
-    return shared;
-}
-
-}  // namespace
-
-// After a sort on the prefixes, entries with the same prefix stand together. A run of them
-// whose records go on past the prefix is settled at once when its records are all the same
-// bytes (duplicates); otherwise it is given the bytes from where its records first differ and
-// sorted again on them with the radix sort, so a long shared beginning is passed over in one step, not 15 bytes a sort.
-// Runs inside it are refined the same way, from a stack of (run, depth).
-void QuickSorter::RefineRuns(std::int64_t lo, std::int64_t hi) {
-    struct Run {
-        std::int64_t lo;
-        std::int64_t hi;
-        std::uint64_t depth;  // where the prefixes of the run's entries start in their records
-    };
-    PrefixRadixSorter radix(m_entries, m_key.IsDescending(), nullptr);
-    std::vector<Run> runs{{lo, hi, 0}};
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        for (std::int64_t first = run.lo; first <= run.hi;) {
-            std::int64_t last = first;
-            while (last < run.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
-            if (last > first && m_key.CanDeepen(m_entries[first])) {
-                const std::uint64_t known = run.depth + SortKey::kPrefixBytes;
-                const std::int64_t count = last - first + 1;
-                const std::uint64_t depth = SharedLength(m_key, m_entries + first, count, known);
-                if (depth < m_key.Record(m_entries[first]).size()) {
-                    for (std::int64_t k = first; k <= last; ++k) m_key.Deepen(m_entries[k], depth);
-                    radix.SortOnThisThread(first, last);
-                    runs.push_back(Run{first, last, depth});
-                }
-            }
-            first = last + 1;
-        }
-    }
 }
 
 void QuickSorter::SiftDown(SortEntry* base, std::int64_t root, std::int64_t size) {

@@ -6,15 +6,14 @@
 // by the same steps whichever thread takes it, so the result does not depend on the threads.
 //
 // Under the whole-record key, records equal on the keys are the same bytes, and their order
-// among themselves cannot be seen. There the table is sorted on the cached prefixes alone, which
-// never reads a record; each run of entries whose prefixes are the same and go on is then given
-// the next bytes of its records as prefixes and sorted again, until the runs are settled.
+// among themselves cannot be seen; there the table is handed to the PrefixSorter.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "framework/progressbar.h"
+#include "sortmerge/sharedwork.h"
 #include "sortmerge/sortkey.h"
 
 namespace ft {
@@ -36,10 +35,9 @@ private:
         std::int64_t hi;
         int level;  // how deeply the range is nested
     };
-    class Shared;
 
     void SortRanges(std::int64_t lo, std::int64_t hi, int threads);
-    void Work(Shared& shared, bool reportsProgress);
+    void Work(SharedWork<Range>& shared, bool reportsProgress);
     void Step(const Range& range, std::vector<Range>& stack, bool reportsProgress);
     int Order(const SortEntry& a, const SortEntry& b) const {
         return m_prefixesOnly ? m_key.ComparePrefixes(a, b) : m_key.Compare(a, b);
@@ -47,7 +45,6 @@ private:
     void Partition(const Range& range, std::int64_t& i, std::int64_t& j);
     void HeapSort(const Range& range);
     void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);
-    void RefineRuns(std::int64_t lo, std::int64_t hi);
 
     const SortKey& m_key;
     SortEntry* m_entries;

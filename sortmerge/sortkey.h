@@ -34,6 +34,16 @@ struct SortEntry {
     std::uint64_t offset : kOffsetBits;
     std::uint64_t length : kLengthBits;  // the record's length with its newline, at most kLongRecord
 
+    // The sort under the whole-record key marks an entry whose record is the same bytes as that
+    // of the entry before it in the sorted table, once their run is settled; the key bytes of a
+    // marked entry are not looked at again. No count byte is this high.
+    static constexpr std::uint64_t kSameAsBefore = 0xFF;
+    void MarkSameAsBefore() {
+        high = 0;
+        low = kSameAsBefore;
+    }
+    bool IsSameAsBefore() const { return (low & 0xFF) == kSameAsBefore; }
+
     // Key byte i (0..15) as an unsigned value.
     int KeyByte(int i) const {
         const std::uint64_t word = i < 8 ? high : low;
@@ -94,6 +104,8 @@ public:
         if (entry.length < SortEntry::kLongRecord) return std::string_view(record, entry.length);
         return LongRecord(record);
     }
+    // Where the entry's record starts.
+    const char* RecordStart(const SortEntry& entry) const { return m_block + entry.offset; }
     // The record at `offset`, its length found from its bytes.
     std::string_view Record(std::uint64_t offset) const;
 

@@ -38,15 +38,22 @@ inline void ForEachNewline(const char* data, size_t from, size_t to, Take take) 
     }
 }
 
-// The number of newlines in [begin, end).
+// The number of newlines in [begin, end). Sixteen byte counters gather the matches of up to
+// 255 blocks before they are summed, which needs no population count from the processor.
 inline std::int64_t CountNewlines(const char* begin, const char* end) {
     std::int64_t count = 0;
     const char* at = begin;
 #if defined(__SSE2__)
     const __m128i newline = _mm_set1_epi8('\n');
-    for (; end - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline))));
+    while (end - at >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && end - at >= 16; ++blocks, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            // A match is all ones, -1: subtracting it adds one.
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, newline));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
 #endif
     for (; at < end; ++at) count += *at == '\n';

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/recording.h"
@@ -78,22 +80,53 @@ struct KeyCase {
 constexpr KeyCase kKeys[] = {{"", kAscending}, {"", kDescending}, {"2,3", kAscending},
                              {"1,40", kDescending}, {"3,1,1,1", kDescending}, {"10,3,2,1", kAscending}};
 
+// The sorted text without the lines that equal the line before them, and how many those are.
+std::pair<std::string, std::int64_t> WithoutRepeats(const std::string& sorted) {
+    std::string kept;
+    std::int64_t repeats = 0;
+    std::string_view previous;
+    for (size_t at = 0; at < sorted.size();) {
+        const size_t end = sorted.find('\n', at) + 1;
+        const std::string_view line(sorted.data() + at, end - at);
+        if (at > 0 && line == previous) {
+            ++repeats;
+        } else {
+            kept += line;
+        }
+        previous = line;
+        at = end;
+    }
+    return {kept, repeats};
+}
+
+enum class LeaveOut { Nothing, EqualRecords, EqualKeys };
+
+// Under the whole-record key, the records left out as equal to the one before them are checked
+// too, both ways of asking for it (equal keys are equal records there).
 void ExpectReferenceOrder(const std::string& text, const KeyCase& key, const std::string& what) {
-    const std::string expected = test::ReferenceSortedText(text, key.keys, key.order);
+    const std::string sorted = test::ReferenceSortedText(text, key.keys, key.order);
+    const auto [unique, repeats] = WithoutRepeats(sorted);
     test::TempDir dir;
     const std::string in = dir.File("in.txt");
     test::WriteBytes(in, text);
-    for (int threads : {1, 2}) {
-        RecordingOperations rec;
-        SortOptions options;
-        options.m_bSkipEqualRecords = false;
-        options.m_nSortOrder = key.order;
-        FileSorter sorter(rec.ops, options);
-        sorter.SetThreads(threads);
-        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), key.keys), kSortDone) << what;
-        // Not EXPECT_EQ on the texts: a difference would print megabytes.
-        EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected)
-            << what << ", keys '" << key.keys << "' order " << key.order << ", threads " << threads;
+    for (LeaveOut leaveOut : {LeaveOut::Nothing, LeaveOut::EqualRecords, LeaveOut::EqualKeys}) {
+        if (leaveOut != LeaveOut::Nothing && *key.keys != '\0') continue;
+        const std::string& expected = leaveOut == LeaveOut::Nothing ? sorted : unique;
+        for (int threads : {1, 2}) {
+            RecordingOperations rec;
+            SortOptions options;
+            options.m_bSkipEqualRecords = leaveOut == LeaveOut::EqualRecords;
+            options.m_bSkipEqualKeys = leaveOut == LeaveOut::EqualKeys;
+            options.m_nSortOrder = key.order;
+            FileSorter sorter(rec.ops, options);
+            sorter.SetThreads(threads);
+            ASSERT_EQ(sorter.SortFile(in, dir.File("out"), key.keys), kSortDone) << what;
+            // Not EXPECT_EQ on the texts: a difference would print megabytes.
+            EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected)
+                << what << ", keys '" << key.keys << "' order " << key.order << ", threads " << threads
+                << ", leaving out " << static_cast<int>(leaveOut);
+            EXPECT_EQ(sorter.m_nEqualCount, leaveOut == LeaveOut::Nothing ? 0 : repeats) << what;
+        }
     }
 }
 

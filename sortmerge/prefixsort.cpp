@@ -1,0 +1,176 @@
+#include "sortmerge/prefixsort.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "framework/parallel.h"
+#include "sortmerge/firstdifference.h"
+#include "sortmerge/sortprogress.h"
+
+namespace ft {
+
+namespace {
+// With more than one thread, stretches larger than this part of the table are split and shared;
+// the smaller ones are sorted whole by one thread, so the threads end within a small part of
+// the work of each other.
+constexpr std::int64_t kStretchesPerThread = 16;
+
+// How many bytes the records of entries[0..count) share from their start, knowing that they
+// share the first `known`: the length of the first record when they are all the same bytes.
+// A record that ends inside the shared bytes ends them for all, as its newline is its last byte.
+std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::int64_t count, std::uint64_t known) {
+    const std::string_view first = key.Record(entries[0]);
+    const auto* a = reinterpret_cast<const unsigned char*>(first.data());
+    size_t shared = first.size();
+    constexpr std::int64_t kAhead = 8;
+    for (std::int64_t k = 1; k < count && shared > known; ++k) {
+        if (k + kAhead < count) __builtin_prefetch(key.RecordStart(entries[k + kAhead]) + known);
+        const std::string_view other = key.Record(entries[k]);
+        const auto* b = reinterpret_cast<const unsigned char*>(other.data());
+        shared = FirstDifference(a, b, known, std::min(shared, other.size()));
+    }
+    return shared;
+}
+}  // namespace
+
+PrefixSorter::PrefixSorter(const SortKey& key, SortEntry* entries, ProgressBar* progress)
+    : m_key(key), m_entries(entries), m_progress(progress), m_radix(entries, key.IsDescending()) {}
+
+void PrefixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
+    if (lo >= hi) return;
+    threads = std::max(threads, 1);
+    m_total = hi - lo + 1;
+    m_share = threads > 1 ? m_total / (kStretchesPerThread * threads) + 1 : m_total;
+    SharedWork<Stretch> shared;
+    shared.Give(Stretch{lo, hi, 0, 0});
+    RunParts(threads, [&](int t) { Work(shared, t == 0); });
+}
+
+void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress) {
+    shared.Join();
+    try {
+        Stretch stretch{};
+        while (shared.Take(stretch)) {
+            if (stretch.hi - stretch.lo + 1 > m_share) {
+                Split(stretch, shared);
+            } else {
+                Finish(stretch, reportsProgress);
+            }
+        }
+    } catch (...) {
+        shared.Stop();
+        throw;
+    }
+}
+
+// A large stretch is distributed on one byte and its parts given back, the smallest first so
+// that the largest is taken next; a large run of equal prefixes is deepened and given back.
+void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
+    if (stretch.byte >= SortEntry::kKeyBytes) {
+        Stretch run = stretch;
+        if (DeepenRun(run)) {
+            shared.Give(run);
+        } else {
+            MarkSameRecords(run);
+        }
+        return;
+    }
+    std::vector<PrefixRadixSorter::Bucket> buckets;
+    m_radix.Distribute(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.byte}, buckets);
+    std::vector<Stretch> parts;
+    parts.reserve(buckets.size());
+    for (const auto& bucket : buckets) parts.push_back(Stretch{bucket.lo, bucket.hi, bucket.byte, stretch.depth});
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Stretch& a, const Stretch& b) { return a.hi - a.lo < b.hi - b.lo; });
+    shared.GiveAll(parts);
+}
+
+// Entries of a run have the same prefix. Their records are all the same bytes, or end inside the
+// prefix, and the run is settled (false); or they share `depth` bytes and differ in the next,
+// and the run gets its prefixes from there, to be sorted from its first byte again (true).
+bool PrefixSorter::DeepenRun(Stretch& run) {
+    if (!m_key.CanDeepen(m_entries[run.lo])) return false;
+    const std::uint64_t known = run.depth + SortKey::kPrefixBytes;
+    const std::uint64_t depth = SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, known);
+    if (depth >= m_key.Record(m_entries[run.lo]).size()) return false;
+    constexpr std::int64_t kAhead = 8;
+    for (std::int64_t k = run.lo; k <= run.hi; ++k) {
+        if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + depth);
+        m_key.Deepen(m_entries[k], depth);
+    }
+    run = Stretch{run.lo, run.hi, 0, depth};
+    return true;
+}
+
+// A settled run's records are all the same bytes: each but the first is marked as the same as
+// the one before it, which spares the write comparing them again.
+void PrefixSorter::MarkSameRecords(const Stretch& run) {
+    for (std::int64_t k = run.lo + 1; k <= run.hi; ++k) m_entries[k].MarkSameAsBefore();
+}
+
+// The calling thread shows how much of the table is done.
+void PrefixSorter::Finish(const Stretch& stretch, bool reportsProgress) {
+    const std::int64_t done = m_done.load(std::memory_order_relaxed);
+    if (reportsProgress && m_progress != nullptr && done > 0 && MovesProgress(stretch.lo, stretch.hi)) {
+        m_progress->SetPos(static_cast<int>(done * 100 / m_total));
+    }
+    m_radix.SortBucket(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.byte});
+    RefineRuns(stretch);
+    m_done.fetch_add(stretch.hi - stretch.lo + 1, std::memory_order_relaxed);
+}
+
+// The records of a stretch's entries lie scattered over the block, and the refinement reads
+// those of entries that share their prefix with a neighbour. Asking for them some entries ahead
+// lets the memory fetch many at once instead of one after the other.
+class PrefixSorter::RecordsAhead {
+public:
+    RecordsAhead(const PrefixSorter& sorter, const Stretch& stretch)
+        : m_sorter(sorter), m_stretch(stretch), m_next(stretch.lo), m_from(stretch.depth + SortKey::kPrefixBytes) {}
+
+    // Asks for the records of the entries up to kDistance past `at`.
+    void AskUpTo(std::int64_t at) {
+        const SortEntry* entries = m_sorter.m_entries;
+        const std::int64_t until = std::min(m_stretch.hi, at + kDistance);
+        for (; m_next <= until; ++m_next) {
+            const SortEntry& entry = entries[m_next];
+            const bool sameAsBefore = m_next > m_stretch.lo && SortKey::SamePrefix(entry, entries[m_next - 1]);
+            const bool sameAsAfter = m_next < m_stretch.hi && SortKey::SamePrefix(entry, entries[m_next + 1]);
+            if (sameAsBefore || sameAsAfter) __builtin_prefetch(m_sorter.m_key.RecordStart(entry) + m_from);
+        }
+    }
+
+private:
+    static constexpr std::int64_t kDistance = 24;
+    const PrefixSorter& m_sorter;
+    const Stretch& m_stretch;
+    std::int64_t m_next;
+    std::uint64_t m_from;  // where the bytes read start in each record
+};
+
+// After a stretch is sorted on its prefixes, entries with the same prefix stand together; each
+// run of them is deepened and sorted again, and the runs inside it refined the same way, from a
+// stack of stretches.
+void PrefixSorter::RefineRuns(const Stretch& sorted) {
+    std::vector<Stretch> stretches{sorted};
+    while (!stretches.empty()) {
+        const Stretch stretch = stretches.back();
+        stretches.pop_back();
+        RecordsAhead ahead(*this, stretch);
+        for (std::int64_t first = stretch.lo; first <= stretch.hi;) {
+            ahead.AskUpTo(first);
+            std::int64_t last = first;
+            while (last < stretch.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
+            Stretch run{first, last, SortEntry::kKeyBytes, stretch.depth};
+            if (last > first && DeepenRun(run)) {
+                m_radix.SortBucket(PrefixRadixSorter::Bucket{run.lo, run.hi, 0});
+                stretches.push_back(run);
+            } else if (last > first) {
+                MarkSameRecords(run);
+            }
+            first = last + 1;
+        }
+    }
+}
+
+}  // namespace ft

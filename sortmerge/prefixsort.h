@@ -1,0 +1,59 @@
+// The sort under the whole-record key, where records equal on the keys are the same bytes and
+// their order among themselves cannot be seen. The entries are sorted on their cached prefixes
+// with the radix sort, which never reads a record. A run of entries whose prefixes are the same
+// and whose records go on past them is settled at once when its records are all the same bytes
+// (duplicates), each of its entries but the first marked as the same as the one before it;
+// otherwise it is given the bytes from where its records first differ as prefixes
+// and sorted again, so a long shared beginning is passed over in one step.
+//
+// The table is shared between threads as stretches: a thread that takes a large one distributes
+// it on one byte and gives the parts back; a small one it sorts and refines itself. Each stretch
+// ends in the same order whichever thread takes it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "framework/progressbar.h"
+#include "sortmerge/prefixradixsort.h"
+#include "sortmerge/sharedwork.h"
+#include "sortmerge/sortkey.h"
+
+namespace ft {
+
+class PrefixSorter {
+public:
+    PrefixSorter(const SortKey& key, SortEntry* entries, ProgressBar* progress);
+
+    // Sorts positions lo..hi (inclusive) with up to `threads` threads; progress is set only from
+    // the calling thread.
+    void Sort(std::int64_t lo, std::int64_t hi, int threads);
+
+private:
+    // Entries lo..hi that share their key bytes before `byte`, their prefixes taken from
+    // `depth` on in their records.
+    struct Stretch {
+        std::int64_t lo;
+        std::int64_t hi;
+        int byte;
+        std::uint64_t depth;
+    };
+    class RecordsAhead;
+
+    void Work(SharedWork<Stretch>& shared, bool reportsProgress);
+    void Split(const Stretch& stretch, SharedWork<Stretch>& shared);
+    bool DeepenRun(Stretch& run);
+    void MarkSameRecords(const Stretch& run);
+    void Finish(const Stretch& stretch, bool reportsProgress);
+    void RefineRuns(const Stretch& stretch);
+
+    const SortKey& m_key;
+    SortEntry* m_entries;
+    ProgressBar* m_progress;
+    PrefixRadixSorter m_radix;
+    std::int64_t m_total = 0;
+    std::int64_t m_share = 0;  // stretches larger than this are split and shared
+    std::atomic<std::int64_t> m_done{0};
+};
+
+}  // namespace ft
