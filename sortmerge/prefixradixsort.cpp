@@ -10,12 +10,7 @@ namespace ft {
 
 namespace {
 constexpr std::int64_t kInsertionSize = 48;
-}  // namespace
 
-PrefixRadixSorter::PrefixRadixSorter(SortEntry* entries, bool descending)
-    : m_entries(entries), m_descending(descending) {}
-
-namespace {
 // Key byte `byte` of entries, as the digit that orders them: the byte itself, or its complement
 // when the order is descending. Made once per bucket, so the loops over entries do no more than
 // a shift and a mask.
@@ -47,6 +42,9 @@ int FirstDifferentByte(std::uint64_t highDiffers, std::uint64_t lowDiffers) {
     return SortEntry::kKeyBytes;
 }
 }  // namespace
+
+PrefixRadixSorter::PrefixRadixSorter(SortEntry* entries, bool descending)
+    : m_entries(entries), m_descending(descending) {}
 
 // Counts the entries of the bucket per digit of its byte. When they all have the same digit
 // there, the bytes from it on that they all share are passed over at once (long shared
