@@ -1,6 +1,8 @@
 #include "sortmerge/filesort.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -21,13 +23,15 @@ constexpr size_t kSpare = 1;
 // Blocks from this size on are laid out and written by all threads.
 constexpr size_t kPartedSize = 8 << 20;
 
-// Records gathered for writing per thread at a time.
-constexpr std::int64_t kChunkRecords = 1 << 16;
+// The write gathers the sorted records in rounds of kChunksPerRound chunks of kChunkRecords
+// records each, which the threads take in turn.
+constexpr std::int64_t kChunkRecords = 1 << 13;
+constexpr int kChunksPerRound = 8;
 
 // Records shorter than this are copied into their chunk's bytes while the chunk holds less
 // than kChunkBytes; the others are written from the block.
 constexpr size_t kCopiedRecord = 4096;
-constexpr size_t kChunkBytes = 4 << 20;
+constexpr size_t kChunkBytes = 1 << 20;
 }  // namespace
 
 FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
@@ -263,27 +267,43 @@ bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
     return true;
 }
 
-// The records are gathered in chunks, one per thread at a time, and written in order. The
-// left-out ones go to the report box once the file is committed.
+// The records are gathered in rounds of chunks, and written in order. While the threads gather
+// one round, the calling thread first writes the round before it, then takes its turn at the
+// chunks: no thread waits while the other writes. The left-out records go to the report box
+// once the file is committed.
 bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     const int threads = m_pRecords.size >= kPartedSize ? m_threads : 1;
-    std::vector<OutputChunk> chunks(static_cast<size_t>(threads));
+    std::array<std::vector<OutputChunk>, 2> rounds;
+    for (std::vector<OutputChunk>& round : rounds) round.resize(kChunksPerRound);
     std::vector<std::string_view> shown;
     bool ok = true;
-    for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * threads) {
+    int round = 0;
+    for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * kChunksPerRound, ++round) {
+        std::vector<OutputChunk>& gathered = rounds[round % 2];
+        std::atomic<int> next{0};
         RunParts(threads, [&](int t) {
-            const std::int64_t begin = std::min(n, from + t * kChunkRecords);
-            GatherChunk(begin, std::min(n, begin + kChunkRecords), chunks[t]);
+            if (t == 0 && round > 0) ok = WriteRound(output, rounds[(round - 1) % 2], shown);
+            for (int c = next++; c < kChunksPerRound; c = next++) {
+                const std::int64_t begin = std::min(n, from + c * kChunkRecords);
+                GatherChunk(begin, std::min(n, begin + kChunkRecords), gathered[c]);
+            }
         });
-        for (const OutputChunk& chunk : chunks) {
-            ok = ok && WriteChunk(output, chunk);
-            m_nEqualCount += chunk.leftOut;
-            for (std::string_view record : chunk.shown) shown.push_back(TrailingWhiteSpaceTrimmed(record));
-        }
     }
+    if (ok && round > 0) ok = WriteRound(output, rounds[(round - 1) % 2], shown);
     if (!ok || !output.Commit()) return false;
     m_ops.report.ResetContent();
     m_ops.report.AddStrings(shown);
+    return true;
+}
+
+// Writes the chunks of a round in order, and counts and keeps the records left out of them.
+bool FileSorter::WriteRound(SafeOutputFile& output, const std::vector<OutputChunk>& round,
+                            std::vector<std::string_view>& shown) {
+    for (const OutputChunk& chunk : round) {
+        if (!WriteChunk(output, chunk)) return false;
+        m_nEqualCount += chunk.leftOut;
+        for (std::string_view record : chunk.shown) shown.push_back(TrailingWhiteSpaceTrimmed(record));
+    }
     return true;
 }
 

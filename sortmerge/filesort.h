@@ -77,6 +77,7 @@ private:
     void CopyRecord(std::string_view record, OutputChunk& chunk) const;
     void AddView(std::string_view record, OutputChunk& chunk) const;
     static bool WriteChunk(SafeOutputFile& output, const OutputChunk& chunk);
+    bool WriteRound(SafeOutputFile& output, const std::vector<OutputChunk>& round, std::vector<std::string_view>& shown);
     bool IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const;
     void GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const;
 
