@@ -11,9 +11,9 @@
 namespace ft {
 
 namespace {
-// With more than one thread, stretches larger than this part of the table are split and shared;
-// the smaller ones are sorted whole by one thread, so the threads end within a small part of
-// the work of each other.
+// Stretches larger than this part of the table per thread are split and shared; the smaller
+// ones are sorted whole by one thread, so the threads end within a small part of the work of
+// each other, and the progress moves between them.
 constexpr std::int64_t kStretchesPerThread = 16;
 
 // How many bytes the records of entries[0..count) share from their start, knowing that they
@@ -41,7 +41,7 @@ void PrefixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     threads = std::max(threads, 1);
     m_total = hi - lo + 1;
-    m_share = threads > 1 ? m_total / (kStretchesPerThread * threads) + 1 : m_total;
+    m_share = m_total / (kStretchesPerThread * threads) + 1;
     SharedWork<Stretch> shared;
     shared.Give(Stretch{lo, hi, 0, 0});
     RunParts(threads, [&](int t) { Work(shared, t == 0); });
