@@ -25,19 +25,18 @@ QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t co
       m_entries(entries),
       m_count(count),
       m_progress(progress),
-      m_maxLevel(maxLevel),
-      m_prefixesOnly(key.IsWholeRecordKey()) {
+      m_maxLevel(maxLevel) {
     if (m_maxLevel < 0) m_maxLevel = 64 + 4 * static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count)));
 }
 
 void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     if (hi - lo < kThreadedSortSize) threads = 1;
-    if (!m_prefixesOnly) {
+    if (m_key.IsWholeRecordKey()) {
+        PrefixSorter(m_key, m_entries, m_progress).Sort(lo, hi, threads);
+    } else {
         SortRanges(lo, hi, threads);
-        return;
     }
-    PrefixSorter(m_key, m_entries, m_progress).Sort(lo, hi, threads);
 }
 
 void QuickSorter::SortRanges(std::int64_t lo, std::int64_t hi, int threads) {

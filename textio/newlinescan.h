@@ -38,6 +38,14 @@ inline void ForEachNewline(const char* data, size_t from, size_t to, Take take) 
     }
 }
 
+#if defined(__SSE2__)
+// The sum of sixteen unsigned byte counters, such as matches of _mm_cmpeq_epi8 subtracted up.
+inline std::int64_t SumOfBytes(__m128i counters) {
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+}
+#endif
+
 // The number of newlines in [begin, end). Sixteen byte counters gather the matches of up to
 // 255 blocks before they are summed, which needs no population count from the processor.
 inline std::int64_t CountNewlines(const char* begin, const char* end) {
@@ -52,8 +60,7 @@ inline std::int64_t CountNewlines(const char* begin, const char* end) {
             // A match is all ones, -1: subtracting it adds one.
             counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, newline));
         }
-        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        count += SumOfBytes(counters);
     }
 #endif
     for (; at < end; ++at) count += *at == '\n';

@@ -11,6 +11,7 @@
 
 #include "framework/format.h"
 #include "texttools/foldtable.h"
+#include "textio/newlinescan.h"
 #include "textio/samefile.h"
 
 namespace ft {
@@ -23,14 +24,6 @@ CommandResult FileRefused(const std::string& name, std::string_view caption, int
     if (error != 0) result.fileProblem = FileProblem{name, error};
     return result;
 }
-
-#if defined(__SSE2__)
-// The sum of the sixteen unsigned bytes.
-std::int64_t SumOfBytes(__m128i bytes) {
-    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
-    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
-}
-#endif
 
 // The copy of the input with its line ends made the output's: the input's first one (CR LF
 // or LF, as text mode reads them), LF while no line has ended. Folding changes no byte below
