@@ -196,7 +196,7 @@ bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_
     if (m_sortKey->IsWholeRecordKey()) {
         return (m_options.m_bSkipEqualKeys || m_options.m_bSkipEqualRecords) && entries[k].IsSameAsBefore();
     }
-    if (m_options.m_bSkipEqualKeys && m_sortKey->EqualKeys(entries[k], record, entries[k - 1], previous)) return true;
+    if (m_options.m_bSkipEqualKeys && m_sortKey->Compare(entries[k], entries[k - 1]) == 0) return true;
     return m_options.m_bSkipEqualRecords && record == previous;
 }
 

@@ -69,11 +69,7 @@ void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress) {
 void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
     if (stretch.byte >= SortEntry::kKeyBytes) {
         Stretch run = stretch;
-        if (DeepenRun(run)) {
-            shared.Give(run);
-        } else {
-            MarkSameRecords(run);
-        }
+        if (DeepenOrSettle(run)) shared.Give(run);
         return;
     }
     std::vector<PrefixRadixSorter::Bucket> buckets;
@@ -87,13 +83,17 @@ void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
 }
 
 // Entries of a run have the same prefix. Their records are all the same bytes, or end inside the
-// prefix, and the run is settled (false); or they share `depth` bytes and differ in the next,
-// and the run gets its prefixes from there, to be sorted from its first byte again (true).
-bool PrefixSorter::DeepenRun(Stretch& run) {
-    if (!m_key.CanDeepen(m_entries[run.lo])) return false;
-    const std::uint64_t known = run.depth + SortKey::kPrefixBytes;
-    const std::uint64_t depth = SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, known);
-    if (depth >= m_key.Record(m_entries[run.lo]).size()) return false;
+// prefix, and the run is settled: each entry but the first is marked as the same as the one
+// before it (false). Or they share `depth` bytes and differ in the next, and the run gets its
+// prefixes from there, to be sorted from its first byte again (true).
+bool PrefixSorter::DeepenOrSettle(Stretch& run) {
+    const bool goesOn = m_key.CanDeepen(m_entries[run.lo]);
+    const std::uint64_t depth =
+        goesOn ? SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, run.depth + SortKey::kPrefixBytes) : 0;
+    if (!goesOn || depth >= m_key.Record(m_entries[run.lo]).size()) {
+        MarkSameRecords(run);
+        return false;
+    }
     constexpr std::int64_t kAhead = 8;
     for (std::int64_t k = run.lo; k <= run.hi; ++k) {
         if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + depth);
@@ -162,11 +162,9 @@ void PrefixSorter::RefineRuns(const Stretch& sorted) {
             std::int64_t last = first;
             while (last < stretch.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
             Stretch run{first, last, SortEntry::kKeyBytes, stretch.depth};
-            if (last > first && DeepenRun(run)) {
+            if (last > first && DeepenOrSettle(run)) {
                 m_radix.SortBucket(PrefixRadixSorter::Bucket{run.lo, run.hi, 0});
                 stretches.push_back(run);
-            } else if (last > first) {
-                MarkSameRecords(run);
             }
             first = last + 1;
         }

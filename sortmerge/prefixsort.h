@@ -42,7 +42,7 @@ private:
 
     void Work(SharedWork<Stretch>& shared, bool reportsProgress);
     void Split(const Stretch& stretch, SharedWork<Stretch>& shared);
-    bool DeepenRun(Stretch& run);
+    bool DeepenOrSettle(Stretch& run);
     void MarkSameRecords(const Stretch& run);
     void Finish(const Stretch& stretch, bool reportsProgress);
     void RefineRuns(const Stretch& stretch);

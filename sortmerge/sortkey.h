@@ -92,12 +92,6 @@ public:
     }
     void Deepen(SortEntry& entry, std::uint64_t newDepth) const;
 
-    // True when the two records, with the entries over them, are equal on the keys, whatever
-    // their prefixes hold.
-    bool EqualKeys(const SortEntry& a, std::string_view recordA, const SortEntry& b, std::string_view recordB) const {
-        return m_wholeRecordKey ? recordA == recordB : Compare(a, b) == 0;
-    }
-
     // The entry's record, with its newline.
     std::string_view Record(const SortEntry& entry) const {
         const char* record = m_block + entry.offset;
