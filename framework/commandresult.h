@@ -22,12 +22,25 @@ struct Warning {
     std::string caption;
 };
 
+// Which side of a command a file problem is on.
+enum class FileRole {
+    kInput,   // a file the command reads
+    kOutput,  // a file the command writes
+};
+
 // A file that could not be opened, read or written, with the system's error number. The dialog
-// shows only the command's own texts; the command line adds the system's reason.
+// shows only the command's own texts (or, for an input with none, "Fout bij openen
+// invoerbestand" and the name); the command line adds the system's reason.
 struct FileProblem {
     std::string name;
     int error = 0;
+    FileRole role = FileRole::kInput;
 };
+
+// The one text for memory that cannot be had, and the caption it is shown under where a command
+// has no status field of its own.
+inline constexpr const char* kOutOfMemoryText = "Onvoldoende geheugen";
+inline constexpr const char* kOutOfMemoryCaption = "Oei";
 
 struct CommandResult {
     Outcome outcome = Outcome::kDone;
@@ -46,12 +59,15 @@ struct CommandResult {
     }
     // A file that could not be opened or read to its end (or memory that could not be had for
     // it): the dialog stays silent, the command line names the file and the system's reason.
-    static CommandResult FileFailed(std::string name, int error) {
+    static CommandResult FileFailed(std::string name, int error, FileRole role = FileRole::kInput) {
         CommandResult result;
         result.outcome = Outcome::kFailed;
-        result.fileProblem = FileProblem{std::move(name), error};
+        result.fileProblem = FileProblem{std::move(name), error, role};
         return result;
     }
+    // Memory that could not be had, anywhere in a command: "Onvoldoende geheugen" under "Oei",
+    // nothing replaced. The sort and the merge say it in their own status or refusal instead.
+    static CommandResult OutOfMemory() { return Refused(kOutOfMemoryText, kOutOfMemoryCaption); }
 };
 
 }  // namespace ft
