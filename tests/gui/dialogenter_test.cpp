@@ -62,6 +62,7 @@ private slots:
         PressEnter(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(Status(), QStringLiteral("Sorteren klaar, aantal records: 4 -> 3"));
+        QVERIFY(Exists(dir.File("uitvoer.txt")));
         QCOMPARE(ReadBytes(dir.File("uitvoer.txt")), std::string("c 0\na 1\nb 2\n"));
         QCOMPARE(ReadBytes(dir.File("invoer.txt")), unsorted);
         QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(last));  // the field keeps the focus
@@ -92,6 +93,7 @@ private slots:
         PressEnter();
 
         QCOMPARE(Status(), QStringLiteral("Samenvoegen klaar"));
+        QVERIFY(Exists(dir.File("c.txt")));
         QCOMPARE(ReadBytes(dir.File("c.txt")), std::string("appel\nkers\nkers\npruim\n"));
         QCOMPARE(ReadBytes(dir.File("lijst.txt")), std::string("b\na\n"));
         QVERIFY(m_fixture->services.warnings.empty());
@@ -108,6 +110,7 @@ private slots:
         PressEnter();
 
         QCOMPARE(atSort, ThreeLinePreview(name));
+        QVERIFY(Exists(dir.File("uitvoer.txt")));
         QCOMPARE(ReadBytes(dir.File("uitvoer.txt")), std::string("drie\neen\ntwee\n"));
     }
 
