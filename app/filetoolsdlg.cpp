@@ -177,7 +177,9 @@ bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusOut && TakesFieldNotifications()) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const Handler handler = KillFocusHandler(watched);
-        if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) Dispatch([this, handler] { (this->*handler)(); });
+        if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) {
+            Dispatch([this, handler] { (this->*handler)(); });
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -186,7 +188,8 @@ bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
 // it itself. Enter counts as the dialog's base counts it: without modifiers, or on the keypad.
 void CFileToolsDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = !event->modifiers() || (event->modifiers() & Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    const bool plain =
+        !event->modifiers() || (event->modifiers() & Qt::KeypadModifier && event->key() == Qt::Key_Enter);
     if (!enter || !plain) {
         QDialog::keyPressEvent(event);
         return;
@@ -206,8 +209,11 @@ void CFileToolsDlg::PressEnter(QKeyEvent* event) {
         (this->*save)();
         if (focusWidget() != editing) return;
     }
-    if (IsMergeControl(editing)) Button(IDC_MERGE)->click();
-    else QDialog::keyPressEvent(event);
+    if (IsMergeControl(editing)) {
+        Button(IDC_MERGE)->click();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
 }
 
 bool CFileToolsDlg::IsMergeControl(const QWidget* control) const {
@@ -278,8 +284,11 @@ void CFileToolsDlg::ShowResult(const CommandResult& result) {
     if (result.warning) {
         m_warningBox.Show(result.warning->text, result.warning->caption);
     } else if (result.Failed() && !result.status && problem && problem->role == FileRole::kInput) {
-        if (problem->error == ENOMEM) m_warningBox.Show(kOutOfMemoryText, kOutOfMemoryCaption);
-        else m_warningBox.Show(problem->name, kFoldInputCaption);
+        if (problem->error == ENOMEM) {
+            m_warningBox.Show(kOutOfMemoryText, kOutOfMemoryCaption);
+        } else {
+            m_warningBox.Show(problem->name, kFoldInputCaption);
+        }
     }
     if (result.status) m_strStatus = DisplayText(*result.status);
 }

@@ -12,7 +12,9 @@ namespace ft::test {
 
 namespace {
 
-QString Name(const TempDir& dir, const char* file) { return QString::fromStdString(dir.File(file)); }
+QString Name(const TempDir& dir, const char* file) {
+    return QString::fromStdString(dir.File(file));
+}
 
 }  // namespace
 
@@ -86,8 +88,9 @@ private slots:
         WriteBytes(dir.File("lijst.txt"), "b\na\n");
         m_fixture->TypeInto(IDC_INPUT_FILE, Name(dir, "lijst.txt"));
         if (last != IDC_MERGE_CODE5) m_fixture->Click(IDC_MERGE_CODE5);  // everything
-        TypeFields({{IDC_FILE_A, Name(dir, "a.txt")}, {IDC_FILE_B, Name(dir, "b.txt")}, {IDC_FILE_C, Name(dir, "c.txt")}},
-                   last);
+        TypeFields(
+            {{IDC_FILE_A, Name(dir, "a.txt")}, {IDC_FILE_B, Name(dir, "b.txt")}, {IDC_FILE_C, Name(dir, "c.txt")}},
+            last);
         if (last == IDC_MERGE_CODE5) m_fixture->Click(IDC_MERGE_CODE5);
         QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(last));
         PressEnter();
@@ -104,8 +107,7 @@ private slots:
         TempDir dir;
         const QString name = WriteThreeLineFile(dir);
         QStringList atSort;
-        connect(m_fixture->Button(IDC_SORT), &QAbstractButton::pressed, this,
-                [&] { atSort = m_fixture->Report(); });
+        connect(m_fixture->Button(IDC_SORT), &QAbstractButton::pressed, this, [&] { atSort = m_fixture->Report(); });
         TypeFields({{IDC_OUTPUT_FILE, Name(dir, "uitvoer.txt")}, {IDC_INPUT_FILE, name}}, IDC_INPUT_FILE);
         PressEnter();
 

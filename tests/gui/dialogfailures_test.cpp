@@ -18,9 +18,12 @@ private slots:
     void toolNamesAnInputItCannotRead_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("input");
-        const std::pair<const char*, int> tools[] = {
-            {"TekenFreq", IDC_CHAR_FREQUENCY}, {"Eerste deel", IDC_FIRST_PART}, {"LetterSorteren", IDC_LETTER_SORT},
-            {"Anagram", IDC_ANAGRAM},          {"Splits", IDC_SPLIT},           {"LetterCombinatie", IDC_LETTER_COMBINATION}};
+        const std::pair<const char*, int> tools[] = {{"TekenFreq", IDC_CHAR_FREQUENCY},
+                                                     {"Eerste deel", IDC_FIRST_PART},
+                                                     {"LetterSorteren", IDC_LETTER_SORT},
+                                                     {"Anagram", IDC_ANAGRAM},
+                                                     {"Splits", IDC_SPLIT},
+                                                     {"LetterCombinatie", IDC_LETTER_COMBINATION}};
         for (const auto& [tool, button] : tools) {
             for (const char* input : {"missing", "folder", "fifo", "unreadable"}) {
                 QTest::addRow("%s, %s", tool, input) << button << QString::fromLatin1(input);
