@@ -1,9 +1,11 @@
 #include "app/filetoolsdlg.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <cerrno>
 
 #include "app/appicon.h"
 #include "app/controltemplate.h"
@@ -65,6 +67,11 @@ const CFileToolsDlg::MessageEntry CFileToolsDlg::kKillFocus[] = {
     {IDC_INPUT_FILE, &CFileToolsDlg::OnKillFocusInputFile},
 };
 
+// The controls from which Enter presses "Voeg samen" instead of the default button: the merge's
+// name fields and its options.
+const int kEnterMerges[] = {IDC_FILE_A,      IDC_FILE_B,      IDC_FILE_C,      IDC_MERGE_CODE1,
+                            IDC_MERGE_CODE2, IDC_MERGE_CODE3, IDC_MERGE_CODE4, IDC_MERGE_CODE5};
+
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_warningBox(services, this) {
     // The window never waits for a pipe: names that are not regular files are refused as inputs.
@@ -83,7 +90,8 @@ CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
 
 void CFileToolsDlg::ConnectMessageMap() {
     for (const MessageEntry& entry : kClicked) {
-        connect(Button(entry.id), &QAbstractButton::clicked, this, entry.handler);
+        connect(Button(entry.id), &QAbstractButton::clicked, this,
+                [this, handler = entry.handler] { Dispatch([this, handler] { (this->*handler)(); }); });
     }
     for (const MessageEntry& entry : kKillFocus) Edit(entry.id)->installEventFilter(this);
 }
@@ -160,14 +168,59 @@ bool CFileToolsDlg::DoDataExchange(CDataExchange& dx) {
 bool CFileToolsDlg::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        if (const FileField* field = FileFieldOf(watched)) return FileDragEvent(*field, event);
+        if (const FileField* field = FileFieldOf(watched)) {
+            bool handled = true;
+            Dispatch([&] { handled = FileDragEvent(*field, event); });
+            return handled;
+        }
     }
-    if (event->type() == QEvent::FocusOut && !m_bInExchange && !m_bClosing && !m_bSearching) {
+    if (type == QEvent::FocusOut && TakesFieldNotifications()) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         const Handler handler = KillFocusHandler(watched);
-        if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) (this->*handler)();
+        if (handler != nullptr && focus->reason() != Qt::PopupFocusReason) {
+            Dispatch([this, handler] { (this->*handler)(); });
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// A line edit and a radio button leave Enter to the dialog; a push button with the focus takes
+// it itself. Enter counts as the dialog's base counts it: without modifiers, or on the keypad.
+void CFileToolsDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain =
+        !event->modifiers() || (event->modifiers() & Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (!enter || !plain) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    Dispatch([this, event] { PressEnter(event); });
+}
+
+// Enter first saves the field being edited exactly as leaving it does (an input field shows its
+// preview), so that a command never runs with the name typed before; then it presses "Voeg
+// samen" from the merge's fields and options, and the default button "Sorteer" from anywhere
+// else. A split length that the save refused has its warning shown and the focus put back on its
+// field, as leaving the field gives; Enter ends there and runs no command.
+void CFileToolsDlg::PressEnter(QKeyEvent* event) {
+    event->accept();
+    QWidget* editing = focusWidget();
+    if (const Handler save = KillFocusHandler(editing); save != nullptr && TakesFieldNotifications()) {
+        (this->*save)();
+        if (focusWidget() != editing) return;
+    }
+    if (IsMergeControl(editing)) {
+        Button(IDC_MERGE)->click();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool CFileToolsDlg::IsMergeControl(const QWidget* control) const {
+    for (const int id : kEnterMerges) {
+        if (Control(id) == control) return true;
+    }
+    return false;
 }
 
 CFileToolsDlg::Handler CFileToolsDlg::KillFocusHandler(QObject* watched) const {
@@ -186,8 +239,8 @@ SortOptions CFileToolsDlg::CurrentSortOptions() const {
     return options;
 }
 
-// Sorts with the members as they stand: the fields were saved when they lost the focus, and
-// the options when they were clicked.
+// Sorts with the members as they stand: the fields were saved when they lost the focus or Enter
+// was pressed in them, and the options when they were clicked.
 void CFileToolsDlg::OnSort() {
     FileSorter sorter(CommandOperations(), CurrentSortOptions());
     ShowResult(sorter.RunSort(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile),
@@ -223,9 +276,20 @@ void CFileToolsDlg::OnLetterCombination() {
 }
 
 // The warning box first, as the command ended with it; then the status for the next exchange
-// to show.
+// to show. The window is never silent about a failure: a command that has no text of its own for
+// an input it could not open or read gets the folding's box naming that input, and one that
+// could not have the memory for it the out-of-memory box.
 void CFileToolsDlg::ShowResult(const CommandResult& result) {
-    if (result.warning) m_warningBox.Show(result.warning->text, result.warning->caption);
+    const std::optional<FileProblem>& problem = result.fileProblem;
+    if (result.warning) {
+        m_warningBox.Show(result.warning->text, result.warning->caption);
+    } else if (result.Failed() && !result.status && problem && problem->role == FileRole::kInput) {
+        if (problem->error == ENOMEM) {
+            m_warningBox.Show(kOutOfMemoryText, kOutOfMemoryCaption);
+        } else {
+            m_warningBox.Show(problem->name, kFoldInputCaption);
+        }
+    }
     if (result.status) m_strStatus = DisplayText(*result.status);
 }
 
@@ -239,7 +303,7 @@ void CFileToolsDlg::OnSplit() {
 }
 
 // Counts the file named when the input field was last left; the table stays for the letter
-// combination.
+// combination. A file that cannot be read is named in a warning box.
 void CFileToolsDlg::OnCharFrequency() { ShowResult(m_charFrequency.RunCharFrequency(FileNameBytes(m_strInputFile))); }
 
 void CFileToolsDlg::OnDiacritics() {
@@ -248,8 +312,8 @@ void CFileToolsDlg::OnDiacritics() {
 }
 
 // The word-list tools read the input file as the member stands, without an exchange, and list
-// in the report box; with no name they do nothing, and a file they cannot read leaves the
-// report as it was.
+// in the report box; with no name they do nothing, and a file they cannot read is named in a
+// warning box.
 void CFileToolsDlg::RunOnInputFile(TextTool tool) {
     if (m_strInputFile.isEmpty()) return;
     ShowResult(tool(FileNameBytes(m_strInputFile), CommandOperations()));

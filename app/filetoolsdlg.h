@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ public:
 protected:
     void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
     virtual bool OnInitDialog();
@@ -129,6 +131,20 @@ private:
     static const FileField kFileFields[];
 
     void ConnectMessageMap();
+    // Runs one handler of the message map (a click, a focus loss, Enter, a drop). Memory that
+    // cannot be had anywhere in it, also where a command did not turn that into its own result,
+    // ends as the out-of-memory box; the window stays open and takes the next command.
+    template <typename Run>
+    void Dispatch(Run run) {
+        try {
+            run();
+        } catch (const std::bad_alloc&) {
+            ShowResult(CommandResult::OutOfMemory());
+        }
+    }
+    bool TakesFieldNotifications() const { return !m_bInExchange && !m_bClosing && !m_bSearching; }
+    void PressEnter(QKeyEvent* event);
+    bool IsMergeControl(const QWidget* control) const;
     QLineEdit* Edit(int id) const;
     QAbstractButton* Button(int id) const;
     void CheckRadio(int id);

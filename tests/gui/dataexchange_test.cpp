@@ -130,23 +130,6 @@ private slots:
         QCOMPARE(dlg->m_nSortOrder, kDescending);
     }
 
-    // Enter presses "Sorteer" with the focus still in the field: the field is not saved first,
-    // so the sort runs with the name saved at the last exchange.
-    void enterInAFieldSortsWithTheSavedMembers() {
-        TempDir dir;
-        WriteBytes(dir.File("old.txt"), "b\na\n");
-        WriteBytes(dir.File("new.txt"), "d\nc\n");
-        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("old.txt")));
-        m_fixture->PressTab();
-        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("new.txt")));
-        QTest::keyClick(m_fixture->Edit(IDC_INPUT_FILE), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), m_fixture->dlg->Control(IDC_INPUT_FILE));
-        QCOMPARE(ReadBytes(dir.File("old.txt")), std::string("a\nb\n"));
-        QCOMPARE(ReadBytes(dir.File("new.txt")), std::string("d\nc\n"));
-        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 2 -> 2"));
-        QCOMPARE(m_fixture->Edit(IDC_INPUT_FILE)->text(), QString::fromStdString(dir.File("old.txt")));  // loaded back
-    }
-
     void enterOnAnotherPushButtonPressesThatButton() {
         m_fixture->Button(IDC_COPY_REPORT)->setFocus();
         QTest::keyClick(m_fixture->Button(IDC_COPY_REPORT), Qt::Key_Return);

@@ -70,6 +70,18 @@ private slots:
         QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), status);
     }
 
+    void emptyFileSortsToAnEmptyOutput() {
+        TempDir dir;
+        WriteBytes(dir.File("leeg.txt"), "");
+        m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("leeg.txt")));
+        m_fixture->TypeInto(IDC_OUTPUT_FILE, QString::fromStdString(dir.File("uit.txt")));
+        m_fixture->Click(IDC_SORT);
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 0 -> 0"));
+        QVERIFY(Exists(dir.File("uit.txt")));
+        QCOMPARE(ReadBytes(dir.File("uit.txt")), std::string());
+        QVERIFY(m_fixture->services.warnings.empty());
+    }
+
     // The status field is exchanged like any other field, and "Sorteer" loads every member
     // back: a length typed but not yet saved is replaced by the stored one.
     void sortLoadsEveryMemberBack() {

@@ -1,6 +1,7 @@
 // "Eerste deel =", "LetterSorteren" and "Anagram" through the dialog as a user runs them: the
 // input name typed and the field left (which shows the preview), the button clicked; the
-// report box shows the tool's report, and a name that cannot be read leaves it as it was.
+// report box shows the tool's report; a name that cannot be read leaves it as it was and is
+// named in a warning box.
 #include <QTest>
 
 #include "app/controltemplate.h"
@@ -40,7 +41,7 @@ private slots:
                  QStringList({"Start lettercobineren", "Aaagmnr", " adekt", QString::fromUtf8("acf\xC3\xA9"), ""}));
     }
 
-    void anagramListsTheGroupsAndKeepsTheReportForAMissingFile() {
+    void anagramListsTheGroupsAndNamesAMissingFile() {
         TempDir dir;
         WriteBytes(dir.File("woorden.txt"), "regen\nneger\nabc\nx\ngenre\ncab\n");
         EnterInputFile(dir.File("woorden.txt"));
@@ -51,7 +52,8 @@ private slots:
         EnterInputFile(dir.File("weg.txt"));  // no preview of a missing file either
         m_fixture->Click(IDC_ANAGRAM);
         QCOMPARE(m_fixture->Report(), groups);
-        QVERIFY(m_fixture->services.warnings.empty());
+        QCOMPARE(m_fixture->services.warnings.size(), size_t{1});
+        QCOMPARE(m_fixture->services.warnings[0].first, QString::fromStdString(dir.File("weg.txt")));
     }
 };
 

@@ -1,9 +1,10 @@
 // The dialog's services as a recording fake: warnings are kept instead of shown, the file
 // choosers record what they were asked and answer with a scripted choice (a path, a cancel or an
-// error code), the clipboard is a string.
+// error code) or run out of memory, the clipboard is a string.
 #pragma once
 
 #include <QString>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,12 +20,14 @@ public:
     }
     FileChoice ChooseFile(const FileChooserRequest& request) override {
         requests.push_back(request);
+        if (chooserRunsOutOfMemory) throw std::bad_alloc();
         return choice;
     }
     void SetClipboardText(const QString& text) override { clipboard = text; }
 
     std::vector<std::pair<QString, QString>> warnings;  // (text, caption)
     FileChoice choice;                                  // cancelled unless a test scripts otherwise
+    bool chooserRunsOutOfMemory = false;                // a chooser throws std::bad_alloc
     std::vector<FileChooserRequest> requests;
     std::optional<QString> clipboard;                   // nothing until something is copied
 };
