@@ -40,7 +40,8 @@ int RunSort(const SortArguments& args) {
 CommandRunner AddSortCommand(CLI::App& app) {
     auto args = std::make_shared<SortArguments>();
     CLI::App* sort = app.add_subcommand("sort", "Sorteer een tekstbestand regel voor regel in het geheugen");
-    sort->add_option("-o,--output", args->output, "Gesorteerd bestand (geen of - = standaarduitvoer; de invoer zelf = ter plekke sorteren)");
+    sort->add_option("-o,--output", args->output,
+                     "Gesorteerd bestand (geen of - = standaarduitvoer; de invoer zelf = ter plekke sorteren)");
     sort->add_option("-k,--keys", args->keys,
                      "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
     sort->add_flag("-r,--descending", args->descending, "Aflopend sorteren");
