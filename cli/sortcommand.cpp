@@ -30,8 +30,8 @@ int RunSort(const SortArguments& args) {
     options.m_bSkipEqualKeys = args.skipEqualKeys;
     options.m_bShowEqual = args.showEqual;
     FileSorter sorter(console.ops, options);
-    // Standard input cannot be written back to: its sorted lines go to standard output.
-    const std::string& output = args.output.empty() && IsStandardStream(args.input) ? args.input : args.output;
+    // Without -o the sorted lines go to standard output; sorting in place takes -o naming the input.
+    const std::string output = args.output.empty() ? std::string(kStandardStreamName) : args.output;
     return console.Finish(sorter.RunSort(args.input, output, args.keys));
 }
 
@@ -40,7 +40,8 @@ int RunSort(const SortArguments& args) {
 CommandRunner AddSortCommand(CLI::App& app) {
     auto args = std::make_shared<SortArguments>();
     CLI::App* sort = app.add_subcommand("sort", "Sorteer een tekstbestand regel voor regel in het geheugen");
-    sort->add_option("-o,--output", args->output, "Gesorteerd bestand (leeg = invoer overschrijven; - = standaarduitvoer)");
+    sort->add_option("-o,--output", args->output,
+                     "Gesorteerd bestand (geen of - = standaarduitvoer; de invoer zelf = ter plekke sorteren)");
     sort->add_option("-k,--keys", args->keys,
                      "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
     sort->add_flag("-r,--descending", args->descending, "Aflopend sorteren");

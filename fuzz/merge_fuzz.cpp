@@ -3,7 +3,7 @@
 // 3 descending, 6 take A and B as they are (else each is first sorted on the keys, keeping
 // its line ends and whether it ends in a newline).
 // C, the six counts, the status and an order error's warning must be those of a plain
-// rendering of the merge, one record at a time.
+// rendering of the merge, one record at a time; a merge that stops at an order error makes no C.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +24,6 @@ constexpr size_t kShownBytes = 200;  // a longer record is cut in an order error
 struct Expected {
     bool done = true;
     std::string c;
-    bool cWritten = true;
     std::vector<std::string> report;
     std::string warning;
 };
@@ -129,7 +128,6 @@ Expected ReferenceMergeFiles(const MergeOptions& options, std::string_view a, st
     keys.m_nSortOrder = options.m_nSortOrder;
     if (keys.ParseKeyPositions(options.m_strKeyPositions) != 0) {
         expected.done = false;
-        expected.cWritten = false;
         expected.warning = "Sorteersleutel fout";
         return expected;
     }
@@ -201,10 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
               "warning");
     }
     Check(rec.report.lines == expected.report, "the six counts");
-    if (expected.cWritten)
+    // C is made only by a merge that ran to its end.
+    if (expected.done)
         Check(ft::test::ReadBytes(options.m_strFileC) == expected.c, "C");
     else
-        Check(!ft::test::Exists(options.m_strFileC), "no C after a refusal");
+        Check(!ft::test::Exists(options.m_strFileC), "no C after a refusal or an order error");
     Check(ft::test::ReadBytes(options.m_strFileA) == a && ft::test::ReadBytes(options.m_strFileB) == b,
           "A and B stay as they were");
     return 0;

@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kManyRecords = (1 << 16) + 1;
 
 struct Expected {
-    int status = kSortDone;
+    const char* failure = nullptr;  // the status text of a sort that fails; null when it sorts
     std::string output;
     std::vector<std::string> report;
     std::int64_t records = 0;
@@ -39,16 +39,13 @@ Expected ReferenceSort(const SortOptions& options, const std::string& keyText, s
     KeySet keys;
     keys.m_nSortOrder = options.m_nSortOrder;
     if (keys.ParseKeyPositions(keyText) != 0) {
-        expected.status = kSortBadKeys;
+        expected.failure = kSortBadKeys;
         return expected;
     }
+    // An empty file sorts to an empty output.
     const std::vector<std::string> read = TextRecords(file);
-    if (read.empty()) {
-        expected.status = kSortNoRecords;
-        return expected;
-    }
     std::vector<std::string_view> records(read.begin(), read.end());
-    test::ReferenceQuickSort(keys, records).Sort(0, static_cast<long>(records.size()) - 1);
+    if (!records.empty()) test::ReferenceQuickSort(keys, records).Sort(0, static_cast<long>(records.size()) - 1);
     std::vector<std::string_view> kept;
     for (size_t k = 0; k < records.size(); ++k) {
         const bool leftOut =
@@ -98,10 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ft::RecordingOperations rec;
     ft::FileSorter sorter(rec.ops, options);
     sorter.SetThreads(many ? 2 : 1);
-    const int status = sorter.SortFile(in, out, header.keys);
-    Check(status == expected.status, "status");
+    const ft::CommandResult result = sorter.SortFile(in, out, header.keys);
+    Check(result.Failed() == (expected.failure != nullptr), "outcome");
     Check(ft::test::ReadBytes(in) == file, "the input stays as it was");
-    if (status != ft::kSortDone) {
+    if (result.Failed()) {
+        Check(result.status == expected.failure, "status");
         Check(!ft::test::Exists(out), "no output after a failure");
         Check(rec.report.lines.empty(), "no report after a failure");
         return 0;

@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/format.h"
@@ -37,7 +38,8 @@ constexpr size_t kChunkBytes = 1 << 20;
 FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
     : m_ops(ops),
       m_options(options),
-      m_threads(std::clamp<int>(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads)) {
+      m_threads(std::clamp<int>(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads)),
+      m_outOfMemory(SortFailed(kOutOfMemoryText)) {
     m_keys.m_nSortOrder = options.m_nSortOrder;
 }
 
@@ -48,70 +50,68 @@ void FileSorter::Release() {
 }
 
 CommandResult FileSorter::RunSort(const std::string& input, const std::string& output, std::string_view keys) {
-    const int status = SortFile(input, output, keys);
-    CommandResult result;
-    if (status != kSortDone) result.outcome = Outcome::kFailed;
-    result.status = SortStatusText(status, m_nRecordCount, m_nEqualCount);
-    result.fileProblem = m_fileProblem;
+    CommandResult result = SortFile(input, output, keys);
+    Release();
     return result;
 }
 
 // Memory that runs out anywhere in the sort, also a thread that cannot be started, ends it as
 // "Onvoldoende geheugen": the output file is not yet committed, so its temporary file goes and
-// the target stays as it was. The memory is given back before the status is made.
-int FileSorter::SortFile(const std::string& input, const std::string& output, std::string_view keys) {
-    m_fileProblem.reset();
-    int status = kSortNoRecords;
+// the target stays as it was. That result is made before the sort starts (when the sorter is
+// made, and again after it was given), so that giving it needs no memory.
+CommandResult FileSorter::SortFile(const std::string& input, const std::string& output, std::string_view keys) {
+    if (!m_outOfMemory.status) m_outOfMemory = SortFailed(kOutOfMemoryText);
     try {
-        status = SortSteps(input, output, keys);
+        return SortSteps(input, output, keys);
     } catch (const std::bad_alloc&) {
-        status = kSortNoRecords;
     } catch (const std::system_error&) {
-        status = kSortNoRecords;
     }
     Release();
-    return status;
+    return std::exchange(m_outOfMemory, CommandResult{});
 }
 
-int FileSorter::SortSteps(const std::string& input, const std::string& output, std::string_view keys) {
-    if (input.empty()) return kSortNoInput;
+CommandResult FileSorter::SortSteps(const std::string& input, const std::string& output, std::string_view keys) {
+    if (input.empty()) return SortFailed(kSortNoInput);
     InputFile in;
-    if (!in.Open(input)) {
-        m_fileProblem = FileProblem{input, in.Error()};
-        return kSortNoInput;
-    }
-    if (m_keys.ParseKeyPositions(keys) != 0) return kSortBadKeys;
+    if (!in.Open(input)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+    if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
     m_nRecordCount = LoadRecords(in);
-    if (m_nRecordCount == 0 && in.Error() != 0) {
-        // A read error, not a lack of memory: the input could not be read.
-        m_fileProblem = FileProblem{input, in.Error()};
-        return kSortNoInput;
-    }
-    if (m_nRecordCount == 0) return kSortNoRecords;
+    if (in.Error() != 0) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
 
+    // An empty input sorts to an empty output.
     m_ops.progress.SetPos(0);
-    QuickSort(0, m_nRecordCount - 1);
+    if (m_nRecordCount > 0) QuickSort(0, m_nRecordCount - 1);
     m_ops.progress.SetPos(100);
     in.Close();
 
     const std::string& target = output.empty() ? input : output;
     SafeOutputFile out(m_lineEnd);
     m_nEqualCount = 0;
-    if (!out.Open(target) || !WriteRecords(out, m_nRecordCount)) {
-        m_fileProblem = FileProblem{target, out.Error()};
-        return kSortCannotWrite;
+    std::vector<std::string_view> shown;
+    bool written = out.Open(target) && WriteRecords(out, m_nRecordCount, shown);
+    // Made before the commit: once the target is replaced, the sort has nothing left that can fail.
+    CommandResult done = SortDone(m_nRecordCount, m_nEqualCount);
+    if (!written || !out.Commit()) {
+        return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
     }
-    return kSortDone;
+    // The left-out records go to the report box once the file is committed.
+    m_ops.report.ResetContent();
+    m_ops.report.AddStrings(shown);
+    return done;
 }
 
 // Reads the whole file into one block and lays one entry over each line. In the block every
 // record ends in a single newline: a CR LF pair becomes its CR turned into the newline (the LF
 // after it then belongs to no record), and a last line without a newline gets one.
+// Returns the number of records: 0 for an empty file, and for one that cannot be read to its
+// end (the input's Error() then tells why). Memory that cannot be had throws std::bad_alloc.
 std::int64_t FileSorter::LoadRecords(InputFile& input) {
-    if (!input.ReadAll(m_pRecords, kSpare, m_threads) || m_pRecords.size == 0) {
-        Release();
+    m_lineEnd = LineEnd::LF;
+    if (!input.ReadAll(m_pRecords, kSpare, m_threads)) {
+        if (input.Error() == 0) throw std::bad_alloc();
         return 0;
     }
+    if (m_pRecords.size == 0) return 0;
     // An entry holds offsets into a block of up to 1 TB; a larger one is more than memory
     // allows for its entries anyway.
     if (m_pRecords.size >= SortEntry::kMaxBlockSize) throw std::bad_alloc();
@@ -124,10 +124,7 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
     const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);
     const std::int64_t count = firstIndex.back();
     m_pOffsets = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
-    if (!m_pOffsets) {
-        Release();
-        return 0;
-    }
+    if (!m_pOffsets) throw std::bad_alloc();
     m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_pRecords.size);
     RunParts(static_cast<int>(cuts.size()) - 1, [&](int p) {
         LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]);
@@ -269,13 +266,12 @@ bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
 
 // The records are gathered in rounds of chunks, and written in order. While the threads gather
 // one round, the calling thread first writes the round before it, then takes its turn at the
-// chunks: no thread waits while the other writes. The left-out records go to the report box
-// once the file is committed.
-bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
+// chunks: no thread waits while the other writes. The left-out records are gathered in `shown`,
+// trimmed, for the report box.
+bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n, std::vector<std::string_view>& shown) {
     const int threads = m_pRecords.size >= kPartedSize ? m_threads : 1;
     std::array<std::vector<OutputChunk>, 2> rounds;
     for (std::vector<OutputChunk>& round : rounds) round.resize(kChunksPerRound);
-    std::vector<std::string_view> shown;
     bool ok = true;
     int round = 0;
     for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * kChunksPerRound, ++round) {
@@ -290,10 +286,7 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
         });
     }
     if (ok && round > 0) ok = WriteRound(output, rounds[(round - 1) % 2], shown);
-    if (!ok || !output.Commit()) return false;
-    m_ops.report.ResetContent();
-    m_ops.report.AddStrings(shown);
-    return true;
+    return ok;
 }
 
 // Writes the chunks of a round in order, and counts and keeps the records left out of them.

@@ -28,11 +28,13 @@ class FileSorter {
 public:
     FileSorter(const Operations& ops, const SortOptions& options);
 
-    // What "Sorteer" does: SortFile, and its status code turned into the status text.
+    // What "Sorteer" does: SortFile, then the record block and the entry table are given back.
     CommandResult RunSort(const std::string& input, const std::string& output, std::string_view keys);
 
-    // Sorts `input` into `output`, or over `input` when `output` is empty. Returns a SortStatus.
-    int SortFile(const std::string& input, const std::string& output, std::string_view keys);
+    // Sorts `input` into `output`, or over `input` when `output` is empty. The status text tells
+    // how it ended (sortmerge/sortstatus.h); memory that runs out anywhere ends it as
+    // "Onvoldoende geheugen" with nothing written.
+    CommandResult SortFile(const std::string& input, const std::string& output, std::string_view keys);
 
     // Frees the record block and the entry table.
     void Release();
@@ -49,14 +51,14 @@ public:
     KeySet m_keys;
 
 private:
-    int SortSteps(const std::string& input, const std::string& output, std::string_view keys);
+    CommandResult SortSteps(const std::string& input, const std::string& output, std::string_view keys);
     std::int64_t LoadRecords(InputFile& input);
     const char* EndLastLine();
     std::vector<char*> CutIntoParts(int parts) const;
     std::vector<std::int64_t> FirstIndexOfParts(const std::vector<char*>& cuts) const;
     void LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const;
     void QuickSort(std::int64_t lo, std::int64_t hi);
-    bool WriteRecords(SafeOutputFile& output, std::int64_t n);
+    bool WriteRecords(SafeOutputFile& output, std::int64_t n, std::vector<std::string_view>& shown);
 
     // A run of sorted records as they are to be written, with the ones left out of it. Short
     // records are copied into `bytes` in their written form by the thread that gathers them;
@@ -88,7 +90,7 @@ private:
     LargeBlock<SortEntry> m_pOffsets;        // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
     LineEnd m_lineEnd = LineEnd::LF;
-    std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
+    CommandResult m_outOfMemory;  // the result for memory that runs out, made while memory is there
 };
 
 }  // namespace ft

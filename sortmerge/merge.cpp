@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <new>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "framework/format.h"
 #include "textio/samefile.h"
@@ -16,7 +18,6 @@ constexpr std::string_view kCaption = "Oei";
 constexpr const char* kInputMissing = "Bestand %s is er niet\n";
 constexpr const char* kInputUnreadable = "Bestand %s niet te lezen\n";
 constexpr const char* kOutputUnwritable = "Bestand %s niet te schrijven\n";
-constexpr std::string_view kOutOfMemory = "Onvoldoende geheugen";
 
 // The progress bar moves in the 1501st pass of the loop and every 1501 passes after it.
 constexpr int kPassesPerProgress = 1501;
@@ -63,14 +64,21 @@ void AppendShownRecord(std::string& text, std::string_view record) {
     }
 }
 
+// "Onvoldoende geheugen" under "Oei", and the merge aborted.
+CommandResult OutOfMemoryRefusal() {
+    CommandResult result = CommandResult::OutOfMemory();
+    result.status = std::string(kMergeAborted);
+    return result;
+}
+
 }  // namespace
 
 // `record` holds the input's current record, which is also the predecessor of the line read
 // now; the input's thread has already compared the two.
 // Inlined into the loop: it runs for every record.
-[[gnu::always_inline]] inline int FileMerger::ReadNextRecord(MergeInput& stream, std::string_view& record,
-                                                             std::int64_t& counter, std::string_view& previous,
-                                                             int which) {
+[[gnu::always_inline]] inline bool FileMerger::ReadNextRecord(MergeInput& stream, std::string_view& record,
+                                                              std::int64_t& counter, std::string_view& previous,
+                                                              int which) {
     std::string_view line;
     int outcome = 0;
     if (!stream.Next(line, outcome)) return EndOfInput(stream, record, previous, which);
@@ -79,25 +87,17 @@ void AppendShownRecord(std::string& text, std::string_view record) {
     if (outcome == 0) ++(which == 1 ? m_nDupA : m_nDupB);
     previous = record;
     record = line;
-    return 1;
+    return true;
 }
 
-FileMerger::FileMerger(const Operations& ops, const MergeOptions& options) : m_ops(ops), m_options(options) {}
+FileMerger::FileMerger(const Operations& ops, const MergeOptions& options)
+    : m_ops(ops), m_options(options), m_outOfMemory(OutOfMemoryRefusal()) {}
 
 CommandResult FileMerger::RunMerge() {
     ResetCounters();
     m_ops.progress.SetPos(0);
-    CommandResult result;
-    if (MergeFiles() == 1) {
-        m_ops.progress.SetPos(100);
-        result.status = std::string(kMergeDone);
-        return result;
-    }
-    m_ops.progress.SetPos(0);
-    result.outcome = Outcome::kFailed;
-    result.status = std::string(kMergeAborted);
-    result.warning = m_refusal;
-    result.fileProblem = m_fileProblem;
+    CommandResult result = MergeFiles();
+    m_ops.progress.SetPos(result.Failed() ? 0 : 100);
     return result;
 }
 
@@ -112,34 +112,48 @@ void FileMerger::ResetCounters() {
     m_fileProblem.reset();
 }
 
-int FileMerger::Refuse(std::string_view text) {
+// Keeps the warning for the result; false, so that the step that refused stops the merge.
+bool FileMerger::Refuse(std::string_view text) {
     m_refusal = Warning{std::string(text), std::string(kCaption)};
-    return 0;
+    return false;
+}
+
+// The result of a merge that did not run to its end, with the refusal that stopped it.
+CommandResult FileMerger::Aborted() {
+    CommandResult result;
+    result.outcome = Outcome::kFailed;
+    result.status = std::string(kMergeAborted);
+    result.warning = std::move(m_refusal);
+    result.fileProblem = std::move(m_fileProblem);
+    return result;
 }
 
 // An input that cannot be opened or read: "is er niet" only for a file that is not there.
-int FileMerger::RefuseInput(const std::string& name, int error) {
+bool FileMerger::RefuseInput(const std::string& name, int error) {
     if (error != 0) m_fileProblem = FileProblem{name, error};
     const bool missing = error == ENOENT || error == ENOTDIR;
     return Refuse(Format(missing ? kInputMissing : kInputUnreadable, name.c_str()));
 }
 
 // C cannot be created or written; the old C is left as it was.
-int FileMerger::RefuseOutput() {
+bool FileMerger::RefuseOutput() {
     const std::string& name = m_options.m_strFileC;
-    m_fileProblem = FileProblem{name, m_pFileC.Error()};
+    m_fileProblem = FileProblem{name, m_pFileC.Error(), FileRole::kOutput};
     return Refuse(Format(kOutputUnwritable, name.c_str()));
 }
 
-int FileMerger::MergeFiles() {
+// The refusal for memory is made before the merge starts (when the merger is made, and again
+// after it was given), so that giving it needs no memory.
+CommandResult FileMerger::MergeFiles() {
+    if (!m_outOfMemory.warning) m_outOfMemory = OutOfMemoryRefusal();
     try {
-        if (!CheckSettings() || !OpenFiles()) return 0;
+        if (!CheckSettings() || !OpenFiles()) return Aborted();
         return CloseFiles(MergeOpenFiles());
     } catch (const std::bad_alloc&) {
-        return GiveUpForMemory();
     } catch (const std::system_error&) {  // the read-ahead thread could not be started
-        return GiveUpForMemory();
     }
+    GiveUpForMemory();
+    return std::exchange(m_outOfMemory, CommandResult{});
 }
 
 // The checks before any file is opened, in order: the key text, the names, C naming A or B.
@@ -179,17 +193,17 @@ bool FileMerger::OpenFiles() {
     return true;
 }
 
-// Starts reading both inputs ahead, takes the first record of each, and merges. 1 when both
+// Starts reading both inputs ahead, takes the first record of each, and merges. True when both
 // inputs were merged to their end.
-int FileMerger::MergeOpenFiles() {
+bool FileMerger::MergeOpenFiles() {
     m_nMergeTotal = static_cast<std::int64_t>(m_pFileA.Length() + m_pFileB.Length());
-    m_bInputFailed = m_bWriteFailed = false;
+    m_bWriteFailed = false;
     m_szRecA = {};
     m_szRecB = {};
     m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB}, m_queueC.get());
     // The first record of an input has no predecessor and is never refused.
-    if (ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1) == 0) return 0;
-    if (ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2) == 0) return 0;
+    if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
+    if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
     m_pFileC.SetLineEnd(LineEndOfC());
     return MergeLoop();
 }
@@ -199,35 +213,45 @@ LineEnd FileMerger::LineEndOfC() const {
     return m_pFileA.FirstLineEnd().value_or(m_pFileB.FirstLineEnd().value_or(LineEnd::LF));
 }
 
-// Stops reading, closes the inputs and commits C. After an order error C keeps the records
-// written before it: they show where the order broke. An input that could not be read to its
-// end, or a write that failed, leaves the old C as it was.
-int FileMerger::CloseFiles(int merged) {
+// Stops reading, closes the inputs, and commits C when both inputs were merged to their end.
+// A merge stopped part-way (an order error, an input that could not be read to its end, a
+// write that failed) discards C's temporary file: the old C stays as it was, and where there
+// was none, none is made.
+CommandResult FileMerger::CloseFiles(bool merged) {
     m_readAhead.Stop();
     m_pFileA.Close();
     m_pFileB.Close();
-    if (m_bInputFailed) {
+    if (!merged) {
         m_pFileC.Abandon();
-        return 0;
+        if (m_bWriteFailed) RefuseOutput();
+        return Aborted();
     }
-    if (!m_pFileC.Commit()) return RefuseOutput();
-    if (merged != 1) return 0;
-    ListCounts();
-    return 1;
+    // The counts and the status are made before C is committed: once C is replaced, nothing
+    // that can fail for lack of memory is left.
+    const std::vector<std::string> counts = CountLines();
+    CommandResult done;
+    done.status = std::string(kMergeDone);
+    if (!m_pFileC.Commit()) {
+        RefuseOutput();
+        return Aborted();
+    }
+    m_ops.report.ResetContent();
+    for (const std::string& line : counts) m_ops.report.AddString(line);
+    return done;
 }
 
 // Memory ran out on the merge's thread: everything is let go, and C is left as it was. The
-// read-ahead's blocks are freed, so that the refusal itself finds memory.
-int FileMerger::GiveUpForMemory() {
+// read-ahead's blocks are freed first.
+void FileMerger::GiveUpForMemory() {
     m_readAhead.Release();
     m_pFileA.Close();
     m_pFileB.Close();
     m_pFileC.Abandon();
+    m_refusal.reset();
     m_fileProblem.reset();
-    return Refuse(kOutOfMemory);
 }
 
-int FileMerger::MergeLoop() {
+bool FileMerger::MergeLoop() {
     const CodeWrites& writes = WritesFor(m_options.m_nMergeCode);
     int pass = 0;
     while (!m_bEofA || !m_bEofB) {
@@ -245,31 +269,30 @@ int FileMerger::MergeLoop() {
             if (writes.equalA) WriteMergedRecord(m_szRecA);
             if (writes.equalB) WriteMergedRecord(m_szRecB);
         }
-        if (m_bWriteFailed) return 0;
+        if (m_bWriteFailed) return false;
 
         if (d < 0) {
-            if (ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1) == 0) return 0;
+            if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
             ++m_nTakenA;
         } else if (d > 0) {
-            if (ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2) == 0) return 0;
+            if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
             ++m_nTakenB;
         } else {
-            if (ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1) == 0) return 0;
-            if (ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2) == 0) return 0;
+            if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
+            if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
             ++m_nEqualPairs;
         }
     }
-    return 1;
+    return true;
 }
 
 // The input has no more lines: it is exhausted, or it could not be read to its end.
-int FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
-                           int which) {
+bool FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
+                            int which) {
     switch (stream.Failure()) {
     case InputFailure::kNone:
         break;
     case InputFailure::kRead:
-        m_bInputFailed = true;
         return RefuseInput(NameOf(which), stream.Error());
     case InputFailure::kOutOfMemory:
         throw std::bad_alloc();  // as if on this thread
@@ -277,10 +300,10 @@ int FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, s
     (which == 1 ? m_bEofA : m_bEofB) = true;
     record = {};
     previous = {};
-    return 1;
+    return true;
 }
 
-int FileMerger::RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter, int which) {
+bool FileMerger::RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter, int which) {
     // Records may hold zero bytes, so the message is put together piece by piece.
     std::string text = Format("Volgordefout record %ld\n", static_cast<long>(counter));
     AppendShownRecord(text, previous);
@@ -301,17 +324,18 @@ void FileMerger::ShowProgress() {
     m_ops.progress.SetPos(static_cast<int>(std::min<std::uint64_t>(pos, 100)));
 }
 
-void FileMerger::ListCounts() {
-    m_ops.report.ResetContent();
-    m_ops.report.AddString(Format("Aantal records %s: %ld, waarvan gelijk: %ld", "A", static_cast<long>(m_nReadA),
-                                  static_cast<long>(m_nDupA)));
-    m_ops.report.AddString(Format("Aantal records %s: %ld, waarvan gelijk: %ld", "B", static_cast<long>(m_nReadB),
-                                  static_cast<long>(m_nDupB)));
-    m_ops.report.AddString(Format("Aantal records %s: %ld", "C", static_cast<long>(m_nWrittenC)));
-    m_ops.report.AddString(Format("%6ld uit bestand %s", static_cast<long>(m_nTakenA), "A"));
-    m_ops.report.AddString(Format("%6ld uit bestand %s", static_cast<long>(m_nTakenB), "B"));
-    m_ops.report.AddString(
-        Format("%6ld gelijken uit bestand %s en bestand %s", static_cast<long>(m_nEqualPairs), "A", "B"));
+// The six count lines of a merge that ran to its end.
+std::vector<std::string> FileMerger::CountLines() const {
+    return {
+        Format("Aantal records %s: %ld, waarvan gelijk: %ld", "A", static_cast<long>(m_nReadA),
+               static_cast<long>(m_nDupA)),
+        Format("Aantal records %s: %ld, waarvan gelijk: %ld", "B", static_cast<long>(m_nReadB),
+               static_cast<long>(m_nDupB)),
+        Format("Aantal records %s: %ld", "C", static_cast<long>(m_nWrittenC)),
+        Format("%6ld uit bestand %s", static_cast<long>(m_nTakenA), "A"),
+        Format("%6ld uit bestand %s", static_cast<long>(m_nTakenB), "B"),
+        Format("%6ld gelijken uit bestand %s en bestand %s", static_cast<long>(m_nEqualPairs), "A", "B"),
+    };
 }
 
 }  // namespace ft

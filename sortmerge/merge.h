@@ -1,12 +1,11 @@
 // The merge of two sorted files A and B into C under one of five merge codes. Both inputs are
 // read ahead on one thread beside the merge and checked to be in order on the key fields
-// there; the merge reports an order error when it reaches the record, so C holds exactly what
-// was merged before it. Only a few blocks of each input are held, whatever the sizes of the
-// files.
-// C is written through a safe output file, so a write that fails leaves the old C as it was;
-// its full buffers are queued for the read-ahead thread to write while it has nothing to read.
-// An input that cannot be read to its end, or memory that runs out, refuses the merge and
-// leaves C as it was.
+// there; the merge reports an order error when it reaches the record. Only a few blocks of each
+// input are held, whatever the sizes of the files.
+// C is written through a safe output file, whose full buffers are queued for the read-ahead
+// thread to write while it has nothing to read. C replaces its target only when the merge ran to
+// the end of both inputs: an order error, an input that cannot be read to its end, a write that
+// fails or memory that runs out leaves an existing C as it was and creates none.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
@@ -33,15 +33,15 @@ class FileMerger {
 public:
     FileMerger(const Operations& ops, const MergeOptions& options);
 
-    // What "Voeg samen" does between its two data exchanges: resets the counters, runs
-    // MergeFiles with the progress bar from 0 to 100 (back to 0 when it fails) and returns the
-    // status text, kMergeDone or kMergeAborted, with the warning of a refusal.
+    // What "Voeg samen" does between its two data exchanges: resets the counters and runs
+    // MergeFiles with the progress bar from 0 to 100 (back to 0 when it fails).
     CommandResult RunMerge();
 
     // Checks the settings, opens the files, merges and lists the six counts in the report box.
-    // 1 when both inputs were merged to their end, 0 after a refusal or an error (m_refusal
-    // then holds the warning, and m_fileProblem the system's reason where a file was at fault).
-    int MergeFiles();
+    // The status is kMergeDone when both inputs were merged to their end; after a refusal or an
+    // error it is kMergeAborted, with the warning under "Oei" and, where a file was at fault, the
+    // system's reason.
+    CommandResult MergeFiles();
 
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
     // The records are views into the blocks of their input, valid until the next record after
@@ -61,30 +61,29 @@ public:
     bool m_bEofA = false;
     bool m_bEofB = false;
     KeySet m_keys;
-    std::optional<Warning> m_refusal;  // the warning of the refusal or error that ended the merge
-    std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
 
 private:
     void ResetCounters();
     bool CheckSettings();
     bool OpenFiles();
-    int MergeOpenFiles();
+    bool MergeOpenFiles();
     LineEnd LineEndOfC() const;
-    int MergeLoop();
-    int CloseFiles(int merged);
-    int GiveUpForMemory();
-    int ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
-                       std::string_view& previous, int which);
-    [[gnu::cold]] int EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
-                                 int which);
-    [[gnu::cold]] int RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter,
+    bool MergeLoop();
+    CommandResult CloseFiles(bool merged);
+    void GiveUpForMemory();
+    CommandResult Aborted();
+    bool ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
+                        std::string_view& previous, int which);
+    [[gnu::cold]] bool EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
                                   int which);
-    int RefuseInput(const std::string& name, int error);
-    int RefuseOutput();
+    [[gnu::cold]] bool RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter,
+                                   int which);
+    bool RefuseInput(const std::string& name, int error);
+    bool RefuseOutput();
     void WriteMergedRecord(std::string_view record);
     void ShowProgress();
-    int Refuse(std::string_view text);
-    void ListCounts();
+    bool Refuse(std::string_view text);
+    std::vector<std::string> CountLines() const;
     const std::string& NameOf(int which) const { return which == 1 ? m_options.m_strFileA : m_options.m_strFileB; }
 
     Operations m_ops;
@@ -94,8 +93,10 @@ private:
     std::unique_ptr<WriteQueue> m_queueC;  // C's full buffers, written by the read-ahead thread when it is idle
     MergeReadAhead m_readAhead;  // declared after the inputs and the queue: stops before they go
     SafeOutputFile m_pFileC;
-    bool m_bInputFailed = false;  // an input could not be read to its end
     bool m_bWriteFailed = false;  // a write to C failed; nothing more is written
+    std::optional<Warning> m_refusal;  // the warning of the refusal or error that ended the merge
+    std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
+    CommandResult m_outOfMemory;  // the refusal for memory that runs out, made while memory is there
 };
 
 }  // namespace ft

@@ -1,20 +1,24 @@
 #include "sortmerge/sortstatus.h"
 
+#include <utility>
+
 #include "framework/format.h"
 
 namespace ft {
 
-std::string SortStatusText(int status, std::int64_t recordCount, std::int64_t equalCount) {
-    switch (status) {
-        case kSortDone:
-            return Format("Sorteren klaar, aantal records: %ld -> %ld", static_cast<long>(recordCount),
-                          static_cast<long>(recordCount - equalCount));
-        case kSortNoInput: return "Invoerbestand is er niet";
-        case kSortCannotWrite: return "Uitvoerbestand kan niet geschreven worden";
-        case kSortNoRecords: return "Onvoldoende geheugen";
-        case kSortBadKeys: return "Sorteervelden incorrect";
-        default: return {};
-    }
+CommandResult SortDone(std::int64_t recordCount, std::int64_t equalCount) {
+    CommandResult result;
+    result.status = Format("Sorteren klaar, aantal records: %ld -> %ld", static_cast<long>(recordCount),
+                           static_cast<long>(recordCount - equalCount));
+    return result;
+}
+
+CommandResult SortFailed(const char* status, std::optional<FileProblem> problem) {
+    CommandResult result;
+    result.outcome = Outcome::kFailed;
+    result.status = status;
+    result.fileProblem = std::move(problem);
+    return result;
 }
 
 }  // namespace ft

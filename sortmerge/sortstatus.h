@@ -1,19 +1,22 @@
-// The status codes of the file sort and the status text the dialog shows for each.
+// The status texts of the file sort, and the results that carry them.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
+
+#include "framework/commandresult.h"
 
 namespace ft {
 
-enum SortStatus : int {
-    kSortDone = 0,         // sorted and written
-    kSortNoInput = 1,      // no input name, or the input cannot be read
-    kSortCannotWrite = 2,  // the output cannot be created or written
-    kSortNoRecords = 3,    // no record, or no memory for the records
-    kSortBadKeys = 4,      // the key text is in error
-};
+inline constexpr const char* kSortNoInput = "Invoerbestand is er niet";  // no input name, or it cannot be read
+inline constexpr const char* kSortCannotWrite = "Uitvoerbestand kan niet geschreven worden";
+inline constexpr const char* kSortBadKeys = "Sorteervelden incorrect";  // the key text is in error
+// Memory that cannot be had is kOutOfMemoryText, in the status field like the others.
 
-std::string SortStatusText(int status, std::int64_t recordCount, std::int64_t equalCount);
+// Sorted and written: "Sorteren klaar, aantal records: N -> M", M the records written.
+CommandResult SortDone(std::int64_t recordCount, std::int64_t equalCount);
+
+// Refused or failed with one of the status texts above, with the file at fault if there is one.
+CommandResult SortFailed(const char* status, std::optional<FileProblem> problem = std::nullopt);
 
 }  // namespace ft

@@ -165,7 +165,7 @@ TEST(FileProblemTest, AnOutputThatCannotBeWrittenGetsTheReason) {
     } cases[] = {
         {"sort -o /dev/full " + in,
          "Uitvoerbestand kan niet geschreven worden\nfiletools: /dev/full: No space left on device\n"},
-        {"merge -c 5 " + in + " " + ShellQuote(dir.File("in2.txt")) + " /dev/full",
+        {"merge -c 5 " + ShellQuote(dir.File("in2.txt")) + " " + ShellQuote(dir.File("in2.txt")) + " /dev/full",
          "Oei: Bestand /dev/full niet te schrijven\nSamenvoegen afgebroken\n"
          "filetools: /dev/full: No space left on device\n"},
         {"merge -c 5 " + in + " " + ShellQuote(dir.File("in2.txt")) + " " + ShellQuote(folder),

@@ -55,7 +55,7 @@ TEST(ConsoleOutputTest, ClosedStandardOutputThatIsNotWrittenIsFine) {
     test::TempDir dir;
     const std::string in = dir.File("in.txt");
     test::WriteBytes(in, "b\na\n");
-    const auto result = RunCommand(Exe() + " sort " + ShellQuote(in) + " >&-");
+    const auto result = RunCommand(Exe() + " sort -o " + ShellQuote(in) + " " + ShellQuote(in) + " >&-");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 2 -> 2\n");
     EXPECT_EQ(test::ReadBytes(in), "a\nb\n");

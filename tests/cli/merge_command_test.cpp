@@ -55,12 +55,19 @@ TEST_F(MergeCommandTest, OptionsReachTheMerge) {
     EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "d1\nc2\nb1\nb2\n");
 }
 
-TEST_F(MergeCommandTest, OrderErrorExitsOneWithWarningOnStandardError) {
+// An order error leaves C as it was, and makes none where there was none.
+TEST_F(MergeCommandTest, OrderErrorExitsOneWithWarningOnStandardErrorAndLeavesC) {
     test::WriteBytes(dir.File("b.txt"), "c\nb\n");
+    test::WriteBytes(dir.File("c.txt"), "old C\n");
     const test::CommandResult r = Merge("--code 5");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Oei: Volgordefout record 2\nc\nb\n\n" + dir.File("b.txt") + "\nSamenvoegen afgebroken\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+
+    EXPECT_EQ(Merge("--code 5", "nieuw.txt").status, 1);
+    EXPECT_FALSE(test::Exists(dir.File("nieuw.txt")));
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
 }
 
 TEST_F(MergeCommandTest, CThatIsARefused) {

@@ -15,15 +15,42 @@ using test::ShellQuote;
 
 std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
-TEST(SortCommandTest, SortsWithDefaultsAndReportsStatusOnStandardError) {
+// Without -o the sorted lines go to standard output and the input stays as it was; sorting in
+// place takes -o naming the input.
+TEST(SortCommandTest, WritesStandardOutputUnlessOutputIsNamed) {
     test::TempDir dir;
     const std::string in = dir.File("woorden.txt");
     test::WriteBytes(in, "peer\nappel\npeer\n");
-    const auto result = RunCommand(Exe() + " sort " + ShellQuote(in));
+    auto result = RunCommand(Exe() + " sort " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "appel\npeer\n");
+    EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 3 -> 2\n");
+    EXPECT_EQ(test::ReadBytes(in), "peer\nappel\npeer\n");
+
+    result = RunCommand("cd " + ShellQuote(dir.Path()) + " && " + Exe() + " sort -o woorden.txt woorden.txt");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 3 -> 2\n");
     EXPECT_EQ(test::ReadBytes(in), "appel\npeer\n");
+    EXPECT_EQ(dir.TemporaryFiles(), 0);
+}
+
+// An empty file sorts to an empty output, which is made.
+TEST(SortCommandTest, EmptyInputSortsToEmptyOutput) {
+    test::TempDir dir;
+    const std::string in = dir.File("leeg.txt");
+    const std::string out = dir.File("uit.txt");
+    test::WriteBytes(in, "");
+    auto result = RunCommand(Exe() + " sort -o " + ShellQuote(out) + " " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 0 -> 0\n");
+    EXPECT_TRUE(test::Exists(out));
+    EXPECT_EQ(test::ReadBytes(out), "");
+
+    result = RunCommand(Exe() + " sort - < /dev/null");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Sorteren klaar, aantal records: 0 -> 0\n");
 }
 
 TEST(SortCommandTest, OptionsMapOntoTheDialogSettings) {
@@ -48,18 +75,17 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
     test::TempDir dir;
     const std::string in = dir.File("in.txt");
     test::WriteBytes(in, "a\n");
-    const std::string empty = dir.File("leeg.txt");
-    test::WriteBytes(empty, "");
+    const std::string earlier = dir.File("uit.txt");
+    test::WriteBytes(earlier, "oud\n");
     struct Case {
         std::string args;
         std::string err;
     } cases[] = {
         {ShellQuote(dir.File("missing")),
          "Invoerbestand is er niet\nfiletools: " + dir.File("missing") + ": No such file or directory\n"},
-        {"-o " + ShellQuote(empty) + " /proc/self/mem",
+        {"-o " + ShellQuote(earlier) + " /proc/self/mem",
          "Invoerbestand is er niet\nfiletools: /proc/self/mem: Input/output error\n"},
         {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\n"},
-        {ShellQuote(empty), "Onvoldoende geheugen\n"},
         {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
          "Uitvoerbestand kan niet geschreven worden\nfiletools: " + dir.File("geen/map/uit.txt") +
              ": No such file or directory\n"},
@@ -70,7 +96,7 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
         EXPECT_EQ(result.err, c.err) << c.args;
         EXPECT_EQ(result.out, "") << c.args;
     }
-    EXPECT_EQ(test::ReadBytes(empty), "") << "the output of a failed sort stays as it was";
+    EXPECT_EQ(test::ReadBytes(earlier), "oud\n") << "the output of a failed sort stays as it was";
 }
 
 // A full disk while sorting a file over itself: the file keeps its old content and the
@@ -82,7 +108,8 @@ TEST(SortCommandTest, FullDiskLosesNothing) {
     for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
     test::WriteBytes(in, text);
     const auto result =
-        RunCommand("export LC_ALL=C; trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort " + ShellQuote(in));
+        RunCommand("export LC_ALL=C; trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort -o " + ShellQuote(in) + " " +
+                   ShellQuote(in));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Uitvoerbestand kan niet geschreven worden\nfiletools: " + in + ": File too large\n");
     EXPECT_EQ(test::ReadBytes(in), text);
@@ -96,7 +123,8 @@ TEST(SortCommandTest, EndingSignalLeavesNoTemporaryFile) {
     std::string text;
     for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
     test::WriteBytes(in, text);
-    const auto result = RunCommand("ulimit -c 0; ulimit -f 16; " + Exe() + " sort " + ShellQuote(in) + "; echo $?");
+    const auto result = RunCommand("ulimit -c 0; ulimit -f 16; " + Exe() + " sort -o " + ShellQuote(in) + " " +
+                                   ShellQuote(in) + "; echo $?");
     EXPECT_EQ(result.out, std::to_string(128 + SIGXFSZ) + "\n");
     EXPECT_EQ(test::ReadBytes(in), text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary left";

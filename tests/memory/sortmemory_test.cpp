@@ -24,14 +24,23 @@ std::vector<std::string> FolderContents(const std::string& folder) {
     return names;
 }
 
-int Sort(const std::string& in, const std::string& out, const char* keys, int threads) {
+// A sorter made while memory is there, with room for its progress positions, so that only the
+// sort itself meets the failing allocations.
+struct SortRun {
     RecordingOperations rec;
-    SortOptions options;
-    options.m_bSkipEqualKeys = true;
-    FileSorter sorter(rec.ops, options);
-    sorter.SetThreads(threads);
-    return sorter.SortFile(in, out, keys);
-}
+    FileSorter sorter;
+
+    explicit SortRun(int threads) : sorter(rec.ops, Options()) {
+        sorter.SetThreads(threads);
+        rec.progress.positions.reserve(16);
+    }
+
+    static SortOptions Options() {
+        SortOptions options;
+        options.m_bSkipEqualKeys = true;
+        return options;
+    }
+};
 
 // Enough records for the second thread (past 65,536), with duplicates and shared prefixes.
 std::string MakeText() {
@@ -57,36 +66,36 @@ TEST(SortMemoryTest, AnyFailedAllocationEndsAsOutOfMemoryAndLeavesTheTarget) {
             test::WriteBytes(out, "old\n");
             std::int64_t allocations = 0;
             {
+                SortRun run(threads);
                 test::FailingAllocations count(INT64_MAX);
-                ASSERT_EQ(Sort(in, out, keys, threads), kSortDone);
+                ASSERT_FALSE(run.sorter.RunSort(in, out, keys).Failed());
                 allocations = test::AllocationsSinceArmed();
             }
             const std::string expected = test::ReadBytes(out);
             // Every one of the first allocations, then ever larger steps up to the last one.
             for (std::int64_t first = 1; first <= allocations + 1; first += std::max<std::int64_t>(1, first / 4)) {
                 test::WriteBytes(out, "old\n");
-                int status = 0;
+                SortRun run(threads);
+                CommandResult result;
                 {
                     test::FailingAllocations failing(first);
-                    status = Sort(in, out, keys, threads);
+                    result = run.sorter.RunSort(in, out, keys);
                 }
                 const std::string what = std::string("keys '") + keys + "', threads " + std::to_string(threads) +
                                          ", allocation " + std::to_string(first) + " of " + std::to_string(allocations);
                 if (first > allocations) {
-                    EXPECT_EQ(status, kSortDone) << what;
+                    EXPECT_FALSE(result.Failed()) << what;
                     EXPECT_TRUE(test::ReadBytes(out) == expected) << what;
                 } else {
-                    EXPECT_EQ(status, kSortNoRecords) << what;
+                    EXPECT_TRUE(result.Failed()) << what;
+                    EXPECT_EQ(result.status, "Onvoldoende geheugen") << what;
+                    EXPECT_FALSE(result.fileProblem) << what;
                     EXPECT_EQ(test::ReadBytes(out), "old\n") << what;
                 }
                 EXPECT_EQ(FolderContents(dir.Path()), (std::vector<std::string>{"in.txt", "out.txt"})) << what;
             }
         }
     }
-}
-
-TEST(SortMemoryTest, OutOfMemoryStatusText) {
-    EXPECT_EQ(SortStatusText(kSortNoRecords, 0, 0), "Onvoldoende geheugen");
 }
 
 }  // namespace

@@ -23,10 +23,9 @@ struct SortCase {
     std::string keys;
     SortOptions options;
     std::string input;
-    int status;
     std::string output;
     std::vector<std::string> report;
-    std::string statusText;
+    std::string statusText;  // a sort that fails writes no output
 };
 
 SortOptions Opts(bool skipRecords, bool skipKeys, bool show, int order = kAscending) {
@@ -56,11 +55,11 @@ TEST_P(SortFileTest, WritesSortedRecordsAndStatus) {
     test::WriteBytes(in, c.input);
     RecordingOperations rec;
     FileSorter sorter(rec.ops, c.options);
-    const int status = sorter.SortFile(in, out, c.keys);
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(SortStatusText(status, sorter.m_nRecordCount, sorter.m_nEqualCount), c.statusText);
-    if (status == kSortDone) EXPECT_EQ(test::ReadBytes(out), c.output);
-    else EXPECT_FALSE(test::Exists(out));
+    const CommandResult result = sorter.SortFile(in, out, c.keys);
+    EXPECT_EQ(result.status, c.statusText);
+    EXPECT_EQ(result.Failed(), c.statusText.rfind("Sorteren klaar", 0) != 0);
+    ASSERT_EQ(test::Exists(out), !result.Failed());
+    if (!result.Failed()) EXPECT_EQ(test::ReadBytes(out), c.output);
     EXPECT_EQ(rec.report.lines, c.report);
     EXPECT_EQ(test::ReadBytes(in), c.input) << "the input is never changed when an output is named";
 }
@@ -68,63 +67,66 @@ TEST_P(SortFileTest, WritesSortedRecordsAndStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortFileTest,
     ::testing::Values(
-        SortCase{"DefaultLeavesOutEqualRecords", "", Opts(true, false, false), "b\na\nb\nc\n", 0, "a\nb\nc\n", {},
+        SortCase{"DefaultLeavesOutEqualRecords", "", Opts(true, false, false), "b\na\nb\nc\n", "a\nb\nc\n", {},
                  "Sorteren klaar, aantal records: 4 -> 3"},
-        SortCase{"OneRecordGetsANewline", "", Opts(true, false, false), "only", 0, "only\n", {},
+        SortCase{"OneRecordGetsANewline", "", Opts(true, false, false), "only", "only\n", {},
                  "Sorteren klaar, aantal records: 1 -> 1"},
-        SortCase{"LastLineWithoutNewline", "", Opts(true, false, false), "b\na", 0, "a\nb\n", {},
+        SortCase{"LastLineWithoutNewline", "", Opts(true, false, false), "b\na", "a\nb\n", {},
                  "Sorteren klaar, aantal records: 2 -> 2"},
-        SortCase{"EmptyLinesTakePart", "", Opts(false, false, false), "b\n\na\n\n", 0, "\n\na\nb\n", {},
+        SortCase{"EmptyLinesTakePart", "", Opts(false, false, false), "b\n\na\n\n", "\n\na\nb\n", {},
                  "Sorteren klaar, aantal records: 4 -> 4"},
-        SortCase{"Descending", "", Opts(true, false, false, kDescending), "a\nc\nb\n", 0, "c\nb\na\n", {},
+        SortCase{"Descending", "", Opts(true, false, false, kDescending), "a\nc\nb\n", "c\nb\na\n", {},
                  "Sorteren klaar, aantal records: 3 -> 3"},
-        SortCase{"KeepAll", "", Opts(false, false, false), "x\nx\nx\n", 0, "x\nx\nx\n", {},
+        SortCase{"KeepAll", "", Opts(false, false, false), "x\nx\nx\n", "x\nx\nx\n", {},
                  "Sorteren klaar, aantal records: 3 -> 3"},
-        SortCase{"ShowEqualListsTrimmed", "", Opts(true, false, true), "b  \na\nb  \nb  \n", 0, "a\nb  \n",
+        SortCase{"ShowEqualListsTrimmed", "", Opts(true, false, true), "b  \na\nb  \nb  \n", "a\nb  \n",
                  {"b", "b"}, "Sorteren klaar, aantal records: 4 -> 2"},
-        SortCase{"ShowEqualAloneListsNothing", "", Opts(false, false, true), "a\na\n", 0, "a\na\n", {},
+        SortCase{"ShowEqualAloneListsNothing", "", Opts(false, false, true), "a\na\n", "a\na\n", {},
                  "Sorteren klaar, aantal records: 2 -> 2"},
         // The partition steps put a2 before a1, so a2 is the one written.
-        SortCase{"EqualKeysKeepFirstInSortedOrder", "1,1", Opts(false, true, true), "a1\nb1\na2\n", 0, "a2\nb1\n",
+        SortCase{"EqualKeysKeepFirstInSortedOrder", "1,1", Opts(false, true, true), "a1\nb1\na2\n", "a2\nb1\n",
                  {"a1"}, "Sorteren klaar, aantal records: 3 -> 2"},
         // Two identical records are both written when a record with the same key but other
         // content lies between them in sorted order.
-        SortCase{"WholeRecordTestComparesNeighboursOnly", "1,1", Opts(true, false, false), "a1\na2\na1\n", 0,
+        SortCase{"WholeRecordTestComparesNeighboursOnly", "1,1", Opts(true, false, false), "a1\na2\na1\n",
                  "a1\na2\na1\n", {}, "Sorteren klaar, aantal records: 3 -> 3"},
-        SortCase{"TenRecordsThreeLeftOut", "", Opts(true, false, false), "1\n2\n3\n1\n2\n3\n4\n5\n6\n7\n", 0,
+        SortCase{"TenRecordsThreeLeftOut", "", Opts(true, false, false), "1\n2\n3\n1\n2\n3\n4\n5\n6\n7\n",
                  "1\n2\n3\n4\n5\n6\n7\n", {}, "Sorteren klaar, aantal records: 10 -> 7"},
-        SortCase{"CrLfInputWrittenAsCrLf", "", Opts(true, false, false), "b\r\na\r\nb\r\n", 0, "a\r\nb\r\n", {},
+        SortCase{"CrLfInputWrittenAsCrLf", "", Opts(true, false, false), "b\r\na\r\nb\r\n", "a\r\nb\r\n", {},
                  "Sorteren klaar, aantal records: 3 -> 2"},
-        SortCase{"CrLfAndLfLinesAreTheSameRecord", "", Opts(true, false, false), "b\na\r\na\n", 0, "a\nb\n", {},
+        SortCase{"CrLfAndLfLinesAreTheSameRecord", "", Opts(true, false, false), "b\na\r\na\n", "a\nb\n", {},
                  "Sorteren klaar, aantal records: 3 -> 2"},
-        SortCase{"LastLineEndingInCrKeepsIt", "", Opts(false, false, false), "b\na\r", 0, "a\r\nb\n", {},
+        SortCase{"LastLineEndingInCrKeepsIt", "", Opts(false, false, false), "b\na\r", "a\r\nb\n", {},
                  "Sorteren klaar, aantal records: 2 -> 2"},
-        SortCase{"LongLineStaysOneRecord", "", Opts(true, false, false), std::string(2500, 'b') + "\na\n", 0,
+        SortCase{"LongLineStaysOneRecord", "", Opts(true, false, false), std::string(2500, 'b') + "\na\n",
                  "a\n" + std::string(2500, 'b') + "\n", {}, "Sorteren klaar, aantal records: 2 -> 2"},
-        SortCase{"ZeroBytesAreData", "", Opts(true, false, false), "\0b\n\0a\nz\n"s, 0, "\0a\n\0b\nz\n"s, {},
+        SortCase{"ZeroBytesAreData", "", Opts(true, false, false), "\0b\n\0a\nz\n"s, "\0a\n\0b\nz\n"s, {},
                  "Sorteren klaar, aantal records: 3 -> 3"},
-        SortCase{"EndsBeforeKeyFieldSortsFirst", "3,2", Opts(false, false, false), "abcd\nx\nzzab\n", 0,
+        SortCase{"EndsBeforeKeyFieldSortsFirst", "3,2", Opts(false, false, false), "abcd\nx\nzzab\n",
                  "x\nzzab\nabcd\n", {}, "Sorteren klaar, aantal records: 3 -> 3"},
-        SortCase{"HighBytesAfterZ", "", Opts(true, false, false), "\xE9t\nzz\n", 0, "zz\n\xE9t\n", {},
+        SortCase{"HighBytesAfterZ", "", Opts(true, false, false), "\xE9t\nzz\n", "zz\n\xE9t\n", {},
                  "Sorteren klaar, aantal records: 2 -> 2"},
         // More lines than the radix sort's insertion sort takes, all with the same prefix.
-        SortCase{"FortyNineIdenticalLines", "", Opts(true, false, false), Repeat("same\n", 49), 0, "same\n", {},
+        SortCase{"FortyNineIdenticalLines", "", Opts(true, false, false), Repeat("same\n", 49), "same\n", {},
                  "Sorteren klaar, aantal records: 49 -> 1"},
         SortCase{"HundredUrlsSharingTheirStart", "", Opts(true, false, false),
-                 Repeat("https://voorbeeld.nl/pad/b\nhttps://voorbeeld.nl/pad/a\n", 50), 0,
+                 Repeat("https://voorbeeld.nl/pad/b\nhttps://voorbeeld.nl/pad/a\n", 50),
                  "https://voorbeeld.nl/pad/a\nhttps://voorbeeld.nl/pad/b\n", {},
                  "Sorteren klaar, aantal records: 100 -> 2"},
-        SortCase{"EmptyInput", "", Opts(true, false, false), "", 3, "", {}, "Onvoldoende geheugen"},
-        SortCase{"BadKeys", "7", Opts(true, false, false), "a\n", 4, "", {}, "Sorteervelden incorrect"}),
+        // An empty file is sorted like any other: to an empty output.
+        SortCase{"EmptyInput", "", Opts(true, false, false), "", "", {}, "Sorteren klaar, aantal records: 0 -> 0"},
+        SortCase{"BadKeys", "7", Opts(true, false, false), "a\n", "", {}, "Sorteervelden incorrect"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SortFileFailureTest, MissingInputIsStatusOneEvenWithBadKeys) {
     test::TempDir dir;
     RecordingOperations rec;
     FileSorter sorter(rec.ops, SortOptions{});
-    EXPECT_EQ(sorter.SortFile(dir.File("missing"), dir.File("out"), "7"), kSortNoInput);
-    EXPECT_EQ(sorter.SortFile("", dir.File("out"), ""), kSortNoInput);
-    EXPECT_EQ(sorter.SortFile(dir.Path(), dir.File("out"), ""), kSortNoInput);
+    for (const std::string& input : {dir.File("missing"), std::string(), dir.Path()}) {
+        const CommandResult result = sorter.SortFile(input, dir.File("out"), "7");
+        EXPECT_TRUE(result.Failed()) << input;
+        EXPECT_EQ(result.status, kSortNoInput) << input;
+    }
     EXPECT_TRUE(rec.progress.positions.empty());
     EXPECT_FALSE(test::Exists(dir.File("out")));
 }
@@ -160,8 +162,13 @@ TEST(SortFileFailureTest, UnwritableOutputIsStatusTwoAndTouchesNothing) {
     RecordingOperations rec;
     rec.report.AddString("earlier");
     FileSorter sorter(rec.ops, SortOptions{});
-    EXPECT_EQ(sorter.SortFile(in, dir.Path(), ""), kSortCannotWrite);           // a folder
-    EXPECT_EQ(sorter.SortFile(in, dir.File("no/such/out"), ""), kSortCannotWrite);
+    for (const std::string& output : {dir.Path(), dir.File("no/such/out")}) {  // a folder, a missing folder
+        const CommandResult result = sorter.SortFile(in, output, "");
+        EXPECT_TRUE(result.Failed()) << output;
+        EXPECT_EQ(result.status, kSortCannotWrite) << output;
+        ASSERT_TRUE(result.fileProblem) << output;
+        EXPECT_EQ(result.fileProblem->role, FileRole::kOutput) << output;
+    }
     EXPECT_EQ(rec.report.lines, std::vector<std::string>{"earlier"});
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 100, 0, 100}));
 }
@@ -172,7 +179,7 @@ TEST(SortFileFailureTest, EmptyOutputNameSortsOverTheInput) {
     test::WriteBytes(in, "b\na\n");
     RecordingOperations rec;
     FileSorter sorter(rec.ops, SortOptions{});
-    EXPECT_EQ(sorter.SortFile(in, "", ""), kSortDone);
+    EXPECT_FALSE(sorter.SortFile(in, "", "").Failed());
     EXPECT_EQ(test::ReadBytes(in), "a\nb\n");
 }
 
@@ -186,9 +193,9 @@ TEST(SortFileFailureTest, FailedWriteOverInputKeepsTheInput) {
     const test::ChildEnd end = test::RunWithFileSizeLimit(8192, [&] {
         RecordingOperations rec;
         FileSorter sorter(rec.ops, SortOptions{});
-        return sorter.SortFile(in, "", "");
+        return sorter.SortFile(in, "", "").status == kSortCannotWrite ? 0 : 1;
     });
-    EXPECT_EQ(end.exitStatus, kSortCannotWrite);
+    EXPECT_EQ(end.exitStatus, 0) << "the sort failed with \"Uitvoerbestand kan niet geschreven worden\"";
     EXPECT_EQ(test::ReadBytes(in), text);
 }
 
@@ -200,7 +207,7 @@ TEST(SortFileProgressTest, SmallFileSetsOnlyZeroAndHundred) {
     test::WriteBytes(in, text);
     RecordingOperations rec;
     FileSorter sorter(rec.ops, Opts(false, false, false));
-    ASSERT_EQ(sorter.SortFile(in, dir.File("out"), ""), kSortDone);
+    ASSERT_FALSE(sorter.SortFile(in, dir.File("out"), "").Failed());
     EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 100}));
 }
 
@@ -241,7 +248,7 @@ TEST_P(SortOrderTest, EqualKeysEndInThePartitionStepsOrderWithAnyThreadCount) {
         RecordingOperations rec;
         FileSorter sorter(rec.ops, Opts(false, false, false, GetParam().order));
         sorter.SetThreads(threads);
-        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), GetParam().keys), kSortDone);
+        ASSERT_FALSE(sorter.SortFile(in, dir.File("out"), GetParam().keys).Failed());
         EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected) << "threads " << threads;
     }
 }
@@ -267,7 +274,7 @@ TEST(SortThreadsTest, LargeFileGivesTheSameResultWithAnyThreadCount) {
         RecordingOperations rec;
         FileSorter sorter(rec.ops, Opts(true, true, true));
         sorter.SetThreads(threads);
-        ASSERT_EQ(sorter.SortFile(in, dir.File("out"), "2,3"), kSortDone);
+        ASSERT_FALSE(sorter.SortFile(in, dir.File("out"), "2,3").Failed());
         outputs[threads - 1] = test::ReadBytes(dir.File("out"));
         reports[threads - 1] = rec.report.lines;
         equal[threads - 1] = sorter.m_nEqualCount;

@@ -112,6 +112,12 @@ TEST_P(MergeRenderingTest, AgreesWithPlainRendering) {
     ASSERT_EQ(result.status, expected.done ? kMergeDone : kMergeAborted);
     EXPECT_EQ(result.warning ? result.warning->text : "", expected.warning);
     EXPECT_EQ(rec.report.lines, expected.report);
+    if (!expected.done) {
+        // A merge stopped by an order error makes no C.
+        EXPECT_FALSE(test::Exists(options.m_strFileC));
+        EXPECT_EQ(dir.TemporaryFiles(), 0);
+        return;
+    }
     const std::string c = test::ReadBytes(options.m_strFileC);
     ASSERT_EQ(c.size(), expected.c.size());
     EXPECT_TRUE(c == expected.c) << "C differs from the plain rendering";

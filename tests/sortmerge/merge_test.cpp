@@ -153,16 +153,18 @@ struct OrderCase {
     std::string b;
     std::string warning;  // the file's name follows
     bool inA;
-    std::string c;        // what was written before the error
 };
 
 void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
 class MergeOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
+// The merge stops there and C stays as it was: the records merged before the error are not
+// written over a good C.
 TEST_P(MergeOrderTest, StopsAtFirstRecordBelowItsPredecessor) {
     const OrderCase& c = GetParam();
     MergeRun run(c.a, c.b, 5, "", c.order);
+    test::WriteBytes(run.options.m_strFileC, "old C\n");
     run.rec.report.AddString("earlier");
     run.Run();
     EXPECT_EQ(run.result.status, kMergeAborted);
@@ -171,7 +173,8 @@ TEST_P(MergeOrderTest, StopsAtFirstRecordBelowItsPredecessor) {
     ASSERT_TRUE(run.result.warning);
     EXPECT_EQ(run.result.warning->text, c.warning + name);
     EXPECT_EQ(run.result.warning->caption, "Oei");
-    EXPECT_EQ(run.C(), c.c);
+    EXPECT_EQ(run.C(), "old C\n");
+    EXPECT_EQ(run.dir.TemporaryFiles(), 0);
     EXPECT_EQ(run.rec.report.lines, std::vector<std::string>{"earlier"});
     EXPECT_EQ(run.rec.progress.positions, (std::vector<int>{0, 0}));
 }
@@ -179,21 +182,20 @@ TEST_P(MergeOrderTest, StopsAtFirstRecordBelowItsPredecessor) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeOrderTest,
     ::testing::Values(
-        OrderCase{"InA", kAscending, "a\nc\nb\n", "d\n", "Volgordefout record 3\nc\nb\n\n", true, "a\nc\n"},
+        OrderCase{"InA", kAscending, "a\nc\nb\n", "d\n", "Volgordefout record 3\nc\nb\n\n", true},
         OrderCase{"InBWithZeroBytes", kAscending, "z\n", "\0c\n\0b\n"s, "Volgordefout record 2\n\0c\n\0b\n\n"s,
-                  false, "\0c\n"s},
+                  false},
         // The first record of each input is accepted whatever the order: z first in B is fine.
         OrderCase{"AscendingInputUnderDescending", kDescending, "a\na\nb\n", "z\n", "Volgordefout record 3\na\nb\n\n",
-                  true, "z\na\na\n"},
+                  true},
         // The last line is shown with its newline, like every other record.
-        OrderCase{"LastLineWithoutNewline", kAscending, "b\na", "", "Volgordefout record 2\nb\na\n\n", true, "b\n"},
+        OrderCase{"LastLineWithoutNewline", kAscending, "b\na", "", "Volgordefout record 2\nb\na\n\n", true},
         // A record of more than 200 bytes before its newline is shown as its first 200, "..." and
         // its newline; one of exactly 200 is shown whole. A CR LF is one newline, not counted.
         OrderCase{"LongRecordsAreCut", kAscending, std::string(201, 'z') + "\r\n" + std::string(200, 'y') + "\r\n", "",
-                  "Volgordefout record 2\n" + std::string(200, 'z') + "...\n" + std::string(200, 'y') + "\n\n", true,
-                  std::string(201, 'z') + "\r\n"},
+                  "Volgordefout record 2\n" + std::string(200, 'z') + "...\n" + std::string(200, 'y') + "\n\n", true},
         OrderCase{"HugeRecordIsCut", kAscending, "b\n" + std::string(3 << 20, 'a') + "\n", "",
-                  "Volgordefout record 2\nb\n" + std::string(200, 'a') + "...\n\n", true, "b\n"}),
+                  "Volgordefout record 2\nb\n" + std::string(200, 'a') + "...\n\n", true}),
     [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
@@ -279,6 +281,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "no/c.txt", ENOENT},
         RefusalCase{"CIsAFolder", "", "a.txt", "b.txt", "sub", "Bestand %s niet te schrijven\n", "sub", EISDIR}),
     [](const auto& info) { return info.param.name; });
+
+// A merge that stops part-way creates no C where there was none, and leaves no temporary file:
+// an order error after thousands of records were merged, and an input that cannot be read.
+TEST(MergeStoppedTest, CreatesNoC) {
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "regel " + std::to_string(100000 + i) + "\n";
+    struct Case {
+        std::string name;
+        std::string a;
+        std::string b;  // a name of B in place of b.txt, or empty
+        std::string warningStart;
+    } cases[] = {
+        {"OrderErrorInA", many + "a\n", "", "Volgordefout record 5001\n"},
+        {"ReadOfBFails", many, "/proc/self/mem", "Bestand /proc/self/mem niet te lezen\n"},
+    };
+    for (const Case& c : cases) {
+        MergeRun run(c.a, "", 5);
+        if (!c.b.empty()) run.options.m_strFileB = c.b;
+        run.Run();
+        EXPECT_EQ(run.result.status, kMergeAborted) << c.name;
+        ASSERT_TRUE(run.result.warning) << c.name;
+        EXPECT_EQ(run.result.warning->text.substr(0, c.warningStart.size()), c.warningStart) << c.name;
+        EXPECT_FALSE(test::Exists(run.options.m_strFileC)) << c.name;
+        EXPECT_EQ(run.dir.TemporaryFiles(), 0) << c.name;
+    }
+}
 
 // A write that fails part-way (a file-size limit stands in for a full disk) aborts the merge
 // with C's box, and the old C stays exactly as it was.

@@ -120,7 +120,7 @@ void ExpectReferenceOrder(const std::string& text, const KeyCase& key, const std
             options.m_nSortOrder = key.order;
             FileSorter sorter(rec.ops, options);
             sorter.SetThreads(threads);
-            ASSERT_EQ(sorter.SortFile(in, dir.File("out"), key.keys), kSortDone) << what;
+            ASSERT_FALSE(sorter.SortFile(in, dir.File("out"), key.keys).Failed()) << what;
             // Not EXPECT_EQ on the texts: a difference would print megabytes.
             EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected)
                 << what << ", keys '" << key.keys << "' order " << key.order << ", threads " << threads
@@ -190,7 +190,7 @@ TEST(SortLargeFileTest, RecordsPastTheStoredLengthKeepTheReferenceOrder) {
     test::WriteBytes(dir.File("in"), text);
     RecordingOperations rec;
     FileSorter sorter(rec.ops, SortOptions{});
-    ASSERT_EQ(sorter.SortFile(dir.File("in"), dir.File("out"), ""), kSortDone);
+    ASSERT_FALSE(sorter.SortFile(dir.File("in"), dir.File("out"), "").Failed());
     EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected);
     EXPECT_EQ(sorter.m_nEqualCount, 1);
 }
@@ -231,7 +231,7 @@ TEST(SortWriteTest, CopiedAndLongRecordsAreWrittenInTheReferenceOrder) {
                 options.m_bSkipEqualRecords = skipEqual;
                 FileSorter sorter(rec.ops, options);
                 sorter.SetThreads(threads);
-                ASSERT_EQ(sorter.SortFile(dir.File("in"), dir.File("out"), ""), kSortDone);
+                ASSERT_FALSE(sorter.SortFile(dir.File("in"), dir.File("out"), "").Failed());
                 EXPECT_TRUE(test::ReadBytes(dir.File("out")) == expected)
                     << "line end " << (lineEnd[0] == '\r' ? "CR LF" : "LF") << ", skip equal " << skipEqual
                     << ", threads " << threads;
