@@ -43,7 +43,8 @@ TEST(PreviewCommandTest, PipeIsRefusedWithoutWaiting) {
 
 // "-" is standard input, a pipe included: its first eight lines under the name "-".
 TEST(PreviewCommandTest, DashReadsStandardInput) {
-    const auto result = RunCommand("printf '1\\n2\\n3\\n4\\n5\\n6 \\r\\n7\\n8\\n9\\n10\\n' | " + Exe() + " preview -");
+    const auto result =
+        RunCommand("printf '1\\n2\\n3\\n4\\n5\\n6 \\r\\n7\\n8\\n9\\n10\\n' | " + Exe() + " preview -");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "-\n1\n2\n3\n4\n5\n6\n7\n8\n...\n");
     EXPECT_EQ(result.err, "");
