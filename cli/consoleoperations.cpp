@@ -8,6 +8,7 @@
 
 #include "cli/commandline.h"
 #include "framework/format.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -63,13 +64,23 @@ int CloseStandardStreams(int status) {
     return status == kExitOk ? kExitFailed : status;
 }
 
+std::FILE* ReportStreamFor(std::string_view dataOutput) { return IsStandardOutput(dataOutput) ? stderr : stdout; }
+
+ConsoleReportBox::ConsoleReportBox(std::FILE* out, ConsoleProgressBar* bar)
+    : m_out(out), m_bar(::isatty(::fileno(out)) != 0 ? bar : nullptr) {}
+
+void ConsoleReportBox::Print(std::string_view bytes) {
+    if (m_bar != nullptr) m_bar->Clear();
+    WriteToConsole(m_out, bytes);
+}
+
 void ConsoleReportBox::Keep(std::string_view text) {
     if (m_lines.size() < kReportLinesKept) m_lines.emplace_back(text);
 }
 
 void ConsoleReportBox::AddString(std::string_view text) {
     Keep(text);
-    WriteToConsole(m_out, text);
+    Print(text);
     WriteToConsole(m_out, "\n");
 }
 
@@ -81,21 +92,24 @@ void ConsoleReportBox::AddStrings(std::span<const std::string_view> texts) {
         Keep(text);
         m_batch.append(text).push_back('\n');
     }
-    WriteToConsole(m_out, m_batch);
+    Print(m_batch);
 }
 
 // The lines are printed as they lie; only the first few are looked at, to be kept.
 void ConsoleReportBox::AddJoinedStrings(std::string_view joined, std::span<const std::string_view> texts) {
     for (size_t i = 0; i < texts.size() && m_lines.size() < kReportLinesKept; ++i) Keep(texts[i]);
-    WriteToConsole(m_out, joined);
+    Print(joined);
 }
 
 ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}
 
-ConsoleProgressBar::~ConsoleProgressBar() { Finish(); }
+ConsoleProgressBar::~ConsoleProgressBar() { Clear(); }
 
-void ConsoleProgressBar::Finish() {
-    if (m_enabled && m_shown >= 0) WriteToConsole(m_err, "\r\033[K");
+void ConsoleProgressBar::Clear() {
+    if (m_enabled && m_shown >= 0) {
+        WriteToConsole(m_err, "\r\033[K");
+        std::fflush(m_err);
+    }
     m_shown = -1;
 }
 
@@ -120,7 +134,7 @@ void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
 int ConsoleOperations::Finish(const CommandResult& result) {
     // The report comes before the texts on standard error, also where both go to one file.
     if (std::fflush(stdout) != 0) KeepFailure(g_outError);
-    progress.Finish();
+    progress.Clear();
     if (result.warning) ConsoleWarningBox(stderr).Show(result.warning->text, result.warning->caption);
     if (result.status) {
         WriteToConsole(stderr, *result.status);

@@ -1,6 +1,7 @@
 // The framework operations on a terminal: report lines go to standard output, one per line,
-// bytes unchanged; warnings and status texts go to standard error; the progress bar is drawn on
-// standard error only when that is a terminal.
+// bytes unchanged, or to standard error where the command's data goes to standard output;
+// warnings and status texts go to standard error; the progress bar is drawn on standard error
+// only when that is a terminal, and taken off it before anything else is printed there.
 #pragma once
 
 #include <cstdio>
@@ -14,9 +15,12 @@
 
 namespace ft {
 
+class ConsoleProgressBar;
+
 class ConsoleReportBox : public ReportBox {
 public:
-    explicit ConsoleReportBox(std::FILE* out = stdout) : m_out(out) {}
+    // `bar`: the progress bar to take off the terminal before a line is printed there.
+    explicit ConsoleReportBox(std::FILE* out = stdout, ConsoleProgressBar* bar = nullptr);
     void ResetContent() override { m_lines.clear(); }
     void AddString(std::string_view text) override;
     void AddStrings(std::span<const std::string_view> texts) override;
@@ -26,8 +30,10 @@ public:
 
 private:
     void Keep(std::string_view text);
+    void Print(std::string_view bytes);
 
     std::FILE* m_out;
+    ConsoleProgressBar* m_bar;  // null where the lines do not go to a terminal
     std::vector<std::string> m_lines;  // what the box holds since its last reset
     std::string m_batch;               // a batch of lines as printed, to print in one write
 };
@@ -37,7 +43,9 @@ public:
     explicit ConsoleProgressBar(std::FILE* err = stderr);
     ~ConsoleProgressBar() override;
     void SetPos(int pos) override;
-    void Finish();  // clears the bar from the terminal
+    // Takes the bar off the terminal, so that a text printed next does not stand glued to it;
+    // the next SetPos draws it again.
+    void Clear();
 
 private:
     std::FILE* m_err;
@@ -66,10 +74,18 @@ void WriteToConsole(std::FILE* stream, std::string_view bytes);
 // (while it still takes it) and an exit status of kExitOk becomes kExitFailed.
 int CloseStandardStreams(int status);
 
+// Where the report lines go: standard error where the command's data output is standard
+// output ("-", or /dev/stdout on a pipe: IsStandardOutput), so that standard output carries the
+// data alone; standard output otherwise.
+std::FILE* ReportStreamFor(std::string_view dataOutput);
+
 // The framework operations of a command on the command line, and the end of every command.
 struct ConsoleOperations {
-    ConsoleReportBox report;
+    // `dataOutput`: the file the command writes its data to, if any (ReportStreamFor).
+    explicit ConsoleOperations(std::string_view dataOutput = {}) : report(ReportStreamFor(dataOutput), &progress) {}
+
     ConsoleProgressBar progress;
+    ConsoleReportBox report;
     Operations ops{report, progress};
 
     // Ends a command with its result: the report is flushed and the progress bar taken off the

@@ -23,7 +23,7 @@ int RunFoldCommand(const FoldArguments& args) {
     if (IsStandardStream(args.input) && args.output.empty()) {
         return ComplainOfUsage("fold van de standaardinvoer (-) heeft een uitvoerbestand (-o) nodig", "fold");
     }
-    ConsoleOperations console;
+    ConsoleOperations console(args.output);
     DiacriticsFolder folder(console.ops);
     return console.Finish(folder.RunDiacritics(args.input, args.output));
 }

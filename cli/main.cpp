@@ -2,6 +2,7 @@
 // standard output is closed and checked before the program ends, so that a report that did not
 // reach its file (a full disk, a closed pipe) makes the command fail.
 #include <clocale>
+#include <csignal>
 
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
@@ -10,5 +11,9 @@ int main(int argc, char** argv) {
     // Only the system's messages (the reason a file cannot be opened) follow the user's
     // language; bytes are never classified or compared by locale.
     std::setlocale(LC_MESSAGES, "");
+    // Beyond the file-size limit (ulimit -f) a write then fails with EFBIG, like a write to a
+    // full disk: the command says so and replaces nothing, instead of being killed half-way.
+    // The dialog is started from here too.
+    std::signal(SIGXFSZ, SIG_IGN);
     return ft::CloseStandardStreams(ft::RunFileTools(argc, argv));
 }

@@ -22,7 +22,7 @@ int RunMergeCommand(MergeArguments& args) {
     if (IsStandardStream(args.options.m_strFileA) && IsStandardStream(args.options.m_strFileB)) {
         return ComplainOfUsage("A en B kunnen niet allebei de standaardinvoer (-) zijn", "merge");
     }
-    ConsoleOperations console;
+    ConsoleOperations console(args.options.m_strFileC);
     args.options.m_nSortOrder = args.descending ? kDescending : kAscending;
     FileMerger merger(console.ops, args.options);
     return console.Finish(merger.RunMerge());

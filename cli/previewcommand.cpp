@@ -27,7 +27,7 @@ int RunPreview(const std::string& input) {
 CommandRunner AddPreviewCommand(CLI::App& app) {
     auto input = std::make_shared<std::string>();
     CLI::App* preview = app.add_subcommand("preview", "Toon de naam en de eerste regels van een bestand");
-    preview->add_option("INPUT", *input, "Te tonen bestand")->required();
+    preview->add_option("INPUT", *input, "Te tonen bestand (- = standaardinvoer)")->required();
     return [input] { return RunPreview(*input); };
 }
 

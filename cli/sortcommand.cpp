@@ -23,7 +23,8 @@ struct SortArguments {
 };
 
 int RunSort(const SortArguments& args) {
-    ConsoleOperations console;
+    // Where the sorted lines go to standard output (no output named, or "-"), the report goes to standard error.
+    ConsoleOperations console(args.output.empty() ? kStandardStreamName : args.output);
     SortOptions options;
     options.m_nSortOrder = args.descending ? kDescending : kAscending;
     options.m_bSkipEqualRecords = !args.keepEqual;

@@ -85,22 +85,19 @@ bool SafeOutputFile::Open(const std::string& target) {
     m_used = 0;
     if (target.empty()) return Fail(ENOENT);
     if (IsStandardStream(target)) return OpenDirect(DuplicateStandardOutput());
+    // What the name stands for is asked of the system first: /dev/stdout and /proc/self/fd/N
+    // are links whose text ("pipe:[…]") names nothing, yet the system opens them.
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        return OpenSpecial(target);
+    }
     std::optional<std::string> resolved = ResolveTarget(target);
     if (!resolved) return Fail(ELOOP);
     m_target = std::move(*resolved);
-    struct stat info {};
     const bool exists = ::stat(m_target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
     if (exists && ::access(m_target.c_str(), W_OK) != 0) return Fail(errno);
-
-    if (exists && !S_ISREG(info.st_mode)) {
-        // A device or a pipe cannot be replaced; it is written as it is. Where nothing may wait,
-        // a pipe without a reader is refused (ENXIO) instead of waited for.
-        const bool neverWait = CurrentSpecialFileUse() == SpecialFileUse::kNeverWait;
-        const int fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
-        if (fd >= 0 && neverWait) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        return OpenDirect(fd);
-    }
+    if (exists && !S_ISREG(info.st_mode)) return OpenSpecial(m_target);
     // The name is on the table of temporaries before the file exists, so that a signal never
     // leaves it behind; mkstemp fills in the name where it stands.
     m_tempPath = FolderOf(m_target) + "/.filetools-XXXXXX";
@@ -128,6 +125,16 @@ bool SafeOutputFile::Fail(int error) {
     m_failed = true;
     if (m_error == 0) m_error = error != 0 ? error : EIO;
     return false;
+}
+
+// A device, a pipe or a socket cannot be replaced; it is written as it is, with no temporary
+// file beside it. Where nothing may wait, a pipe without a reader is refused (ENXIO) instead of
+// waited for.
+bool SafeOutputFile::OpenSpecial(const std::string& path) {
+    const bool neverWait = CurrentSpecialFileUse() == SpecialFileUse::kNeverWait;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
+    if (fd >= 0 && neverWait) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return OpenDirect(fd);
 }
 
 // A stream that is written as it is, with no temporary file: a device, a pipe, standard output.

@@ -5,8 +5,9 @@
 // bits). A link as target is followed, also when what it names does not exist yet.
 // A file that is not committed is removed, so a failed write leaves the old target untouched; a
 // signal that ends the program removes it too (textio/temporaryfiles.h).
-// A target that is a device or a pipe (/dev/null, /dev/stdout), or standard output named "-" on
-// the command line (textio/standardstream.h), is written directly.
+// A target that is a device, a pipe or a terminal (/dev/null, a FIFO, /dev/stdout while that is
+// a pipe or a terminal), or standard output named "-" on the command line
+// (textio/standardstream.h), is written directly: no temporary file, no rename.
 // The full buffers can go through a WriteQueue, so that another thread makes the write() calls.
 #pragma once
 
@@ -72,6 +73,7 @@ public:
     void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
 private:
+    bool OpenSpecial(const std::string& path);
     bool OpenDirect(int fd);
     bool Fail(int error);
     bool WriteThroughFlush(std::string_view bytes);

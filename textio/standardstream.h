@@ -14,6 +14,10 @@ void UseDashForStandardStreams();
 
 bool IsStandardStream(std::string_view name);
 
+// Whether a file written under `name` goes to standard output: "-" (as above), or another name of
+// the pipe that standard output is (/dev/stdout, /proc/self/fd/1, the FIFO it was sent into).
+bool IsStandardOutput(std::string_view name);
+
 // A descriptor of its own (close-on-exec) for standard input or output, so that closing it
 // leaves the process's stream open. -1 with errno set when it cannot be had.
 int DuplicateStandardInput();

@@ -3,7 +3,9 @@
 // removes them before it ends. The handler only reads a fixed
 // table of atomic pointers and calls unlink(), both safe inside a signal handler, and then ends
 // the program as the signal would have done without it. A signal that was ignored or handled
-// already when the first temporary file was made is left as it was (nohup, a shell's trap).
+// already when the first temporary file was made is left as it was (nohup, a shell's trap);
+// filetools itself ignores SIGXFSZ from its start, so that there a write beyond the file-size
+// limit fails (EFBIG) like a write to a full disk.
 #pragma once
 
 namespace ft {

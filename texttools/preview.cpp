@@ -1,10 +1,12 @@
 #include "texttools/preview.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "textio/inputfile.h"
 #include "textio/lineend.h"
 #include "textio/linetrim.h"
+#include "textio/standardstream.h"
 
 namespace ft {
 
@@ -14,11 +16,12 @@ namespace {
 // as many bytes of the file; one more byte tells whether a CR at the end is followed by LF.
 constexpr size_t kPreviewReadBytes = 2 * kPreviewLines * kPreviewPieceBytes + 1;
 
-// The start of the file, at most kPreviewReadBytes bytes. Nothing on a read error.
+// The start of the file, at most kPreviewReadBytes bytes, and no more once it holds the lines
+// shown: a pipe's writer or a typing user is not waited for beyond them. Nothing on a read error.
 std::optional<std::string> ReadStart(InputFile& file) {
     std::string bytes(kPreviewReadBytes, '\0');
     size_t size = 0;
-    while (size < bytes.size()) {
+    while (size < bytes.size() && std::count(bytes.data(), bytes.data() + size, '\n') < kPreviewLines) {
         const std::int64_t got = file.Read(bytes.data() + size, bytes.size() - size);
         if (got < 0) return std::nullopt;
         if (got == 0) break;
@@ -42,9 +45,12 @@ std::string_view NextPiece(std::string_view& text) {
 
 std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
     if (name.empty()) return std::nullopt;
-    // Only a regular file has a preview: a pipe or a device would make the window wait.
+    // Only a regular file has a preview: a pipe or a device would make the window wait. Standard
+    // input ("-" on the command line) is read as it comes.
     InputFile file;
-    if (!file.Open(name, SpecialFileUse::kNeverWait)) return std::nullopt;
+    if (!file.Open(name, IsStandardStream(name) ? SpecialFileUse::kWait : SpecialFileUse::kNeverWait)) {
+        return std::nullopt;
+    }
     const std::optional<std::string> start = ReadStart(file);
     if (!start) return std::nullopt;
 

@@ -18,7 +18,7 @@ constexpr size_t kPreviewPieceBytes = 299;
 // kPreviewPieceBytes bytes read in text mode, each without its trailing bytes 1..32
 // (WithoutTrailingControlsAndBlanks), then "...".
 // Nothing when the name is empty, names no regular file (it never waits for a pipe's writer),
-// or the file cannot be read.
+// or the file cannot be read. On the command line "-" is standard input, read as it comes.
 std::optional<std::vector<std::string>> FilePreview(const std::string& name);
 
 // Replaces the report with the preview. False, with the report unchanged, when there is none.

@@ -115,13 +115,13 @@ TEST(StandardStreamTest, DashReadsStandardInputAndWritesStandardOutput) {
     result = RunCommand("printf 'q\\np\\n' | " + Exe() + " sort -o - - >> " + ShellQuote(out));
     EXPECT_EQ(test::ReadBytes(out), "earlier\np\nq\n");
 
-    // The merge: one input from a pipe, C to standard output before the counts.
+    // The merge: one input from a pipe, C alone on standard output, the counts on standard error.
     const std::string b = dir.File("b.txt");
     test::WriteBytes(b, "b\nz\n");
     result = RunCommand("printf 'a\\nb\\n' | " + Exe() + " merge -c 3 - " + ShellQuote(b) + " -");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out.substr(0, 2), "b\n");
-    EXPECT_NE(result.out.find("Aantal records C: 1\n"), std::string::npos);
+    EXPECT_EQ(result.out, "b\n");
+    EXPECT_NE(result.err.find("Aantal records C: 1\n"), std::string::npos);
 }
 
 TEST(StandardStreamTest, MergeCannotReadBothInputsFromStandardInput) {

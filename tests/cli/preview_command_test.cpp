@@ -41,5 +41,14 @@ TEST(PreviewCommandTest, PipeIsRefusedWithoutWaiting) {
     EXPECT_EQ(result.err, "Bestand " + fifo + " is niet te lezen\n");
 }
 
+// "-" is standard input, a pipe included: its first eight lines under the name "-".
+TEST(PreviewCommandTest, DashReadsStandardInput) {
+    const auto result =
+        RunCommand("printf '1\\n2\\n3\\n4\\n5\\n6 \\r\\n7\\n8\\n9\\n10\\n' | " + Exe() + " preview -");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "-\n1\n2\n3\n4\n5\n6\n7\n8\n...\n");
+    EXPECT_EQ(result.err, "");
+}
+
 }  // namespace
 }  // namespace ft

@@ -115,21 +115,6 @@ TEST(SortCommandTest, FullDiskLosesNothing) {
     EXPECT_EQ(test::ReadBytes(in), text);
 }
 
-// A file-size limit that the shell does not trap ends the sort by SIGXFSZ while it writes; the
-// temporary file goes with it and the input stays as it was.
-TEST(SortCommandTest, EndingSignalLeavesNoTemporaryFile) {
-    test::TempDir dir;
-    const std::string in = dir.File("in.txt");
-    std::string text;
-    for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
-    test::WriteBytes(in, text);
-    const auto result = RunCommand("ulimit -c 0; ulimit -f 16; " + Exe() + " sort -o " + ShellQuote(in) + " " +
-                                   ShellQuote(in) + "; echo $?");
-    EXPECT_EQ(result.out, std::to_string(128 + SIGXFSZ) + "\n");
-    EXPECT_EQ(test::ReadBytes(in), text);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary left";
-}
-
 // The command line reads a pipe as input, as any tool does, waiting for its writer.
 TEST(SortCommandTest, ReadsAPipe) {
     test::TempDir dir;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -139,6 +140,22 @@ TEST(SafeOutputFileTest, WritesDevicesAndPipesDirectly) {
     out.Write("weg\n");
     EXPECT_FALSE(out.Commit());
     EXPECT_EQ(out.Error(), ENOSPC);
+}
+
+// /dev/stdout and /proc/self/fd/N name an open pipe through a link whose text ("pipe:[…]") is no
+// path: the system opens them all the same, and so they are written directly too.
+TEST(SafeOutputFileTest, WritesAPipeNamedByItsDescriptor) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    SafeOutputFile out;
+    ASSERT_TRUE(out.Open("/proc/self/fd/" + std::to_string(pipe[1]))) << std::strerror(out.Error());
+    EXPECT_TRUE(out.Write("weg\n"));
+    EXPECT_TRUE(out.Commit());
+    ::close(pipe[1]);
+    char got[16] = {};
+    EXPECT_EQ(::read(pipe[0], got, sizeof got), 4);
+    EXPECT_EQ(std::string(got), "weg\n");
+    ::close(pipe[0]);
 }
 
 // Where nothing may wait, a pipe without a reader is refused at once instead of waited for; a
