@@ -366,7 +366,11 @@ void CFileToolsDlg::OnCopyReport() {
     m_services.SetClipboardText(text);
 }
 
-// An empty name or a file that cannot be read leaves the report as it is.
-void CFileToolsDlg::ShowFilePreview(QString name) { ft::ShowFilePreview(FileNameBytes(name), m_listReport); }
+// An empty name or a file that cannot be read leaves the report as it is, silently; memory that
+// cannot be had is said.
+void CFileToolsDlg::ShowFilePreview(QString name) {
+    const CommandResult result = ft::ShowFilePreview(FileNameBytes(name), m_listReport);
+    if (result.warning) ShowResult(result);
+}
 
 }  // namespace ft

@@ -15,11 +15,13 @@ namespace {
 
 int RunPreview(const std::string& input) {
     ConsoleReportBox report;
-    if (!ShowFilePreview(input, report)) {
+    const CommandResult result = ShowFilePreview(input, report);
+    if (result.fileProblem) {
         WriteToConsole(stderr, Format("Bestand %s is niet te lezen\n", input.c_str()));
         return kExitFailed;
     }
-    return kExitOk;
+    if (result.warning) ConsoleWarningBox().Show(result.warning->text, result.warning->caption);
+    return result.Failed() ? kExitFailed : kExitOk;
 }
 
 }  // namespace

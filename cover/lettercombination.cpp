@@ -32,11 +32,9 @@ CommandResult LetterCombination::RunLetterCombination(const std::string& name, s
     g_bStopSearch = 0;
     m_ops.report.ResetContent();
     m_ops.report.AddString("Start combineren tekens");
-    const int columns = m_frequency.CountCharacters(name, CountMode::Columns);
-    if (columns == 0) {
-        if (m_frequency.LastError() != 0) return FileProblemResult(name, m_frequency.LastError());
-        return CommandResult::Done();
-    }
+    if (CommandResult counted = m_frequency.CountCharacters(name, CountMode::Columns); counted.Failed()) return counted;
+    const int columns = m_frequency.ColumnCount();
+    if (columns == 0) return CommandResult::Done();
 
     try {
         CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions);

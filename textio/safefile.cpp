@@ -179,11 +179,19 @@ bool SafeOutputFile::WriteThroughFlush(std::string_view bytes) {
     return true;
 }
 
-bool SafeOutputFile::Commit() {
-    if (m_fd < 0) return false;
+bool SafeOutputFile::FinishWriting() {
+    if (m_fd < 0) return m_finished && !m_failed;
     bool ok = FlushAll();
     if (::close(m_fd) != 0 && ok) ok = Fail(errno);
     m_fd = -1;
+    m_finished = true;
+    return ok;
+}
+
+bool SafeOutputFile::Commit() {
+    if (m_fd < 0 && !m_finished) return false;
+    bool ok = FinishWriting();
+    m_finished = false;
     if (m_tempPath.empty()) return ok;
     if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = Fail(errno);
     if (!ok) ::unlink(m_tempPath.c_str());
@@ -196,6 +204,7 @@ void SafeOutputFile::Abandon() {
     if (m_queue != nullptr) m_queue->Discard();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_finished = false;
     if (!m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
         ForgetTemporary(m_tempPath.c_str());

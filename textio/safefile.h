@@ -54,8 +54,14 @@ public:
         return Write(written.body) && (written.lineEnd.empty() || Write(written.lineEnd));
     }
 
-    // Flushes, closes and renames over the target. False if anything failed on the way, in
-    // which case the target is as it was.
+    // Flushes and closes the file without replacing the target yet, so that every failure of
+    // the writing shows here and Commit only renames. A command that reports its outputs puts
+    // its report in between: nothing it allocates for the report comes after a replaced target.
+    // False if anything failed (Commit then fails too, and leaves the target as it was).
+    bool FinishWriting();
+
+    // Flushes, closes (unless FinishWriting did) and renames over the target. False if anything
+    // failed on the way, in which case the target is as it was.
     bool Commit();
 
     // Removes the temporary file; the target is left as it was.
@@ -84,6 +90,7 @@ private:
     size_t m_bufferSize;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_finished = false;  // closed by FinishWriting, waiting for Commit
     int m_error = 0;
     std::string m_target;
     std::string m_tempPath;

@@ -1,6 +1,5 @@
 #include "texttools/anagrams.h"
 
-#include <cerrno>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,10 @@ CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
     if (!input.Open(name)) return CommandResult::FileFailed(name, input.Error());
     report.ResetContent();
     FileBytes file;
-    if (!input.ReadAll(file, 0)) return CommandResult::FileFailed(name, input.Error() != 0 ? input.Error() : ENOMEM);
+    if (!input.ReadAll(file, 0)) {
+        // No error number: the file's block could not be had.
+        return input.Error() != 0 ? CommandResult::FileFailed(name, input.Error()) : CommandResult::OutOfMemory();
+    }
     input.Close();
 
     std::vector<std::string> entries = AnagramGroupEntries(std::string_view(file.data.get(), file.size));
@@ -37,7 +39,7 @@ CommandResult FindAnagrams(const std::string& name, Operations ops) {
     try {
         return ListAnagrams(name, ops.report);
     } catch (const std::bad_alloc&) {
-        return CommandResult::FileFailed(name, ENOMEM);
+        return CommandResult::OutOfMemory();
     }
 }
 

@@ -13,7 +13,8 @@ namespace ft {
 // entries with SortStringArray and lists them. Because an entry begins with its size ("%2d: "),
 // groups come in increasing size up to 99, groups of one size in the order of their first
 // line, and a size of 100 or more before 10 ("100:" sorts before "10:"). A file that cannot be
-// opened fails with the report box left as it was.
+// opened fails with the report box left as it was; memory that runs out fails with
+// "Onvoldoende geheugen".
 CommandResult FindAnagrams(const std::string& name, Operations ops);
 
 }  // namespace ft

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "framework/format.h"
@@ -69,39 +70,30 @@ std::string ByteLabel(int byte) {
 
 CharFrequency::CharFrequency(const Operations& ops) : m_ops(ops) { ResetTable(); }
 
-CommandResult CharFrequency::RunCharFrequency(const std::string& name) {
-    CountCharacters(name, CountMode::Report);
-    if (m_nError == 0) return CommandResult::Done();
-    CommandResult result;
-    result.outcome = Outcome::kFailed;
-    result.fileProblem = FileProblem{name, m_nError};
-    return result;
+CommandResult CharFrequency::RunCharFrequency(const std::string& name) { return CountCharacters(name, CountMode::Report); }
+
+CommandResult CharFrequency::CountCharacters(const std::string& name, CountMode mode) {
+    m_nColumns = 0;
+    try {
+        return Count(name, mode);
+    } catch (const std::bad_alloc&) {
+        return CommandResult::OutOfMemory();
+    }
 }
 
-int CharFrequency::CountCharacters(const std::string& name, CountMode mode) {
-    m_nError = 0;
-    if (name.empty()) {
-        m_nError = ENOENT;
-        return 0;
-    }
+CommandResult CharFrequency::Count(const std::string& name, CountMode mode) {
+    if (name.empty()) return CommandResult::FileFailed(name, ENOENT);
     InputFile file;
-    if (!file.Open(name)) {
-        m_nError = file.Error();
-        return 0;
-    }
+    if (!file.Open(name)) return CommandResult::FileFailed(name, file.Error());
     ResetTable();
     ByteCounts counts;
-    if (!CountFile(file, counts)) {
-        m_nError = file.Error();
-        return 0;
-    }
+    if (!CountFile(file, counts)) return CommandResult::FileFailed(name, file.Error());
     for (int byte = 0; byte < kCharTotals; ++byte) m_charTable[byte].nCount = counts.Count(byte);
-    const int columns = NumberColumns();
-    if (m_charTable[kCharTotals].nCount == 0) return 0;
-    if (mode != CountMode::Report) return columns;
+    m_nColumns = NumberColumns();
+    if (m_charTable[kCharTotals].nCount == 0 || mode != CountMode::Report) return CommandResult::Done();
     SetPercentages();
     ListReport(name);
-    return 1;
+    return CommandResult::Done();
 }
 
 void CharFrequency::ResetTable() {

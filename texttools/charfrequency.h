@@ -29,7 +29,7 @@ inline constexpr unsigned kLastInvisibleByte = 32;       // the blank and the co
 // What CountCharacters does besides counting.
 enum class CountMode {
     Report = 1,   // lists the counts and percentages in the report box
-    Columns = 2,  // numbers the columns only and returns how many there are
+    Columns = 2,  // numbers the columns only (ColumnCount)
 };
 
 // The table: rows 0..255 belong to the byte values, row kCharTotals holds the totals.
@@ -43,15 +43,17 @@ public:
     // reports nothing); failed, with the file problem, when the file cannot be read.
     CommandResult RunCharFrequency(const std::string& name);
 
-    // Counts the bytes of `name` into m_charTable. Returns 0 when the name is empty, the file
-    // cannot be read (the table then stays as it was, or is left reset after a read error) or
-    // holds no bytes (every count and column 0). Otherwise Report mode replaces the report with
-    // the table and returns 1; Columns mode returns the number of columns, that is of distinct
-    // byte values above kLastInvisibleByte, and leaves the percentages as they were.
-    int CountCharacters(const std::string& name, CountMode mode);
+    // Counts the bytes of `name` into m_charTable and numbers the columns (ColumnCount). Failed
+    // when the name is empty or the file cannot be read, with the file problem (the table then
+    // stays as it was, or is left reset after a read error), and "Onvoldoende geheugen" when
+    // memory runs out. An empty file leaves every count and column 0 and the report as it was.
+    // Otherwise Report mode replaces the report with the table; Columns mode leaves the report
+    // and the percentages as they were.
+    CommandResult CountCharacters(const std::string& name, CountMode mode);
 
-    // The error number of the last CountCharacters that could not read its file; 0 otherwise.
-    int LastError() const { return m_nError; }
+    // The columns of the last count: the distinct byte values above kLastInvisibleByte that
+    // occur in the file (0 for an empty file or one that could not be counted).
+    int ColumnCount() const { return m_nColumns; }
 
     CharTable m_charTable{};
 
@@ -61,8 +63,10 @@ private:
     void SetPercentages();
     void ListReport(const std::string& name);
 
+    CommandResult Count(const std::string& name, CountMode mode);
+
     Operations m_ops;
-    int m_nError = 0;
+    int m_nColumns = 0;
 };
 
 }  // namespace ft

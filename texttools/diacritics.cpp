@@ -3,6 +3,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -19,10 +20,18 @@ namespace ft {
 namespace {
 
 // A refusal under `caption` naming `name`, with the system's reason where there is one.
-CommandResult FileRefused(const std::string& name, std::string_view caption, int error) {
+CommandResult FileRefused(const std::string& name, std::string_view caption, int error, FileRole role) {
     CommandResult result = CommandResult::Refused(name, std::string(caption));
-    if (error != 0) result.fileProblem = FileProblem{name, error};
+    if (error != 0) result.fileProblem = FileProblem{name, error, role};
     return result;
+}
+
+CommandResult InputRefused(const std::string& name, std::string_view caption, int error) {
+    return FileRefused(name, caption, error, FileRole::kInput);
+}
+
+CommandResult OutputRefused(const std::string& name, std::string_view caption, int error) {
+    return FileRefused(name, caption, error, FileRole::kOutput);
 }
 
 // The copy of the input with its line ends made the output's: the input's first one (CR LF
@@ -121,32 +130,38 @@ DiacriticsFolder::DiacriticsFolder(const Operations& ops) : m_ops(ops) {}
 
 CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const std::string& output) {
     m_nRecords = m_nChanged = 0;
-    if (input.empty()) {
-        CommandResult nothing;
-        nothing.outcome = Outcome::kFailed;
-        nothing.fileProblem = FileProblem{input, ENOENT};
-        return nothing;
+    try {
+        return Fold(input, output);
+    } catch (const std::bad_alloc&) {
+        // The temporary output went with the unwinding; nothing is replaced.
+        return CommandResult::OutOfMemory();
     }
+}
+
+CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string& output) {
+    if (input.empty()) return CommandResult::FileFailed(input, ENOENT);
     const std::string target = output.empty() ? DefaultOutputName(input) : output;
     m_ops.report.ResetContent();
     m_ops.report.AddString("Invoer: " + input);
     m_ops.report.AddString("Uitvoer: " + target);
 
     InputFile in;
-    if (!in.Open(input)) return FileRefused(input, kFoldInputCaption, in.Error());
+    if (!in.Open(input)) return InputRefused(input, kFoldInputCaption, in.Error());
     // Opening the input itself for writing would lose it before it is read.
-    if (SameFile(input, target)) return FileRefused(target, kFoldOutputCaption, 0);
+    if (SameFile(input, target)) return OutputRefused(target, kFoldOutputCaption, 0);
     SafeOutputFile out;
-    if (!out.Open(target)) return FileRefused(target, kFoldOutputCaption, out.Error());
+    if (!out.Open(target)) return OutputRefused(target, kFoldOutputCaption, out.Error());
 
     if (!CopyFolded(in, out)) {
-        if (in.Error() != 0) return FileRefused(input, kFoldReadCaption, in.Error());
-        return FileRefused(target, kFoldWriteCaption, out.Error());
+        if (in.Error() != 0) return InputRefused(input, kFoldReadCaption, in.Error());
+        return OutputRefused(target, kFoldWriteCaption, out.Error());
     }
-    if (!out.Commit()) return FileRefused(target, kFoldWriteCaption, out.Error());
-
+    if (!out.FinishWriting()) return OutputRefused(target, kFoldWriteCaption, out.Error());
+    // The counts are reported before the output replaces its target, so that nothing after
+    // the replacement needs memory.
     m_ops.report.AddString(Format("Aantal records: %ld", static_cast<long>(m_nRecords)));
     m_ops.report.AddString(Format("Aantal gewijzigde diakritische tekens: %ld", static_cast<long>(m_nChanged)));
+    if (!out.Commit()) return OutputRefused(target, kFoldWriteCaption, out.Error());
     return CommandResult::Done();
 }
 

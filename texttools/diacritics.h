@@ -26,7 +26,8 @@ public:
     // What "Diakritsch" does: folds `input` into `output`, or into the input's name with "d"
     // appended when `output` is empty. Nothing happens for an empty input name. The report
     // names both files first; a file that cannot be opened, read or written, and an output
-    // that is the input, end the command with a warning naming that file.
+    // that is the input, end the command with a warning naming that file. Memory that runs out
+    // ends it with "Onvoldoende geheugen"; no output is replaced then.
     CommandResult RunDiacritics(const std::string& input, const std::string& output);
 
     // The output name when none is given: woorden.txt gives woorden.txtd.
@@ -39,6 +40,7 @@ public:
     static constexpr size_t kReadBlockBytes = 1 << 18;
 
 private:
+    CommandResult Fold(const std::string& input, const std::string& output);
     bool CopyFolded(InputFile& in, SafeOutputFile& out);
 
     Operations m_ops;

@@ -1,6 +1,5 @@
 #include "texttools/firstwordgroups.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <string_view>
@@ -78,7 +77,7 @@ CommandResult ListFirstWordGroups(const std::string& name, Operations ops) {
     try {
         return ListRuns(name, ops.report);
     } catch (const std::bad_alloc&) {
-        return CommandResult::FileFailed(name, ENOMEM);
+        return CommandResult::OutOfMemory();
     }
 }
 

@@ -13,7 +13,8 @@ namespace ft {
 // its other lines in file order, all trimmed of their trailing bytes 1..32, then the number of
 // lines with "%d". A line belongs to the run when it has a blank and the bytes before its first
 // blank equal the bytes at the same places in the run's first line, so a run's first line needs
-// no blank of its own. A file that cannot be opened fails with the report box left as it was.
+// no blank of its own. A file that cannot be opened fails with the report box left as it was;
+// memory that runs out fails with "Onvoldoende geheugen".
 CommandResult ListFirstWordGroups(const std::string& name, Operations ops);
 
 }  // namespace ft

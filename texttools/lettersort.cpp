@@ -1,6 +1,5 @@
 #include "texttools/lettersort.h"
 
-#include <cerrno>
 #include <new>
 #include <string_view>
 
@@ -36,7 +35,7 @@ CommandResult SortLettersPerLine(const std::string& name, Operations ops) {
     try {
         return ListSortedLines(name, ops.report);
     } catch (const std::bad_alloc&) {
-        return CommandResult::FileFailed(name, ENOMEM);
+        return CommandResult::OutOfMemory();
     }
 }
 

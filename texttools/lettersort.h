@@ -13,7 +13,8 @@ inline constexpr char kLetterSortStart[] = "Start lettercobineren";
 
 // Reads the file in binary mode and lists, after kLetterSortStart, each line trimmed of its
 // trailing bytes 1..32 with its bytes sorted (SortLetters), in file order: an empty line gives
-// an empty entry. A file that cannot be opened fails with the report box left as it was.
+// an empty entry. A file that cannot be opened fails with the report box left as it was;
+// memory that runs out fails with "Onvoldoende geheugen".
 CommandResult SortLettersPerLine(const std::string& name, Operations ops);
 
 }  // namespace ft

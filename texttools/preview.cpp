@@ -1,6 +1,9 @@
 #include "texttools/preview.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
+#include <optional>
 #include <string_view>
 
 #include "textio/inputfile.h"
@@ -43,33 +46,43 @@ std::string_view NextPiece(std::string_view& text) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> FilePreview(const std::string& name) {
-    if (name.empty()) return std::nullopt;
-    // Only a regular file has a preview: a pipe or a device would make the window wait. Standard
-    // input ("-" on the command line) is read as it comes.
-    InputFile file;
-    if (!file.Open(name, IsStandardStream(name) ? SpecialFileUse::kWait : SpecialFileUse::kNeverWait)) {
-        return std::nullopt;
-    }
-    const std::optional<std::string> start = ReadStart(file);
-    if (!start) return std::nullopt;
+CommandResult FilePreview(const std::string& name, std::vector<std::string>& entries) {
+    entries.clear();
+    if (name.empty()) return CommandResult::FileFailed(name, ENOENT);
+    try {
+        // Only a regular file has a preview: a pipe or a device would make the window wait.
+        // Standard input ("-" on the command line) is read as it comes.
+        InputFile file;
+        if (!file.Open(name, IsStandardStream(name) ? SpecialFileUse::kWait : SpecialFileUse::kNeverWait)) {
+            return CommandResult::FileFailed(name, file.Error());
+        }
+        const std::optional<std::string> start = ReadStart(file);
+        if (!start) return CommandResult::FileFailed(name, file.Error());
 
-    const std::string text = TextModeText(*start);
-    std::string_view rest = text;
-    std::vector<std::string> entries{name};
-    for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
-        entries.emplace_back(WithoutTrailingControlsAndBlanks(NextPiece(rest)));
+        const std::string text = TextModeText(*start);
+        std::string_view rest = text;
+        entries.emplace_back(name);
+        for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
+            entries.emplace_back(WithoutTrailingControlsAndBlanks(NextPiece(rest)));
+        }
+        entries.emplace_back("...");
+        return CommandResult::Done();
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return CommandResult::OutOfMemory();
     }
-    entries.emplace_back("...");
-    return entries;
 }
 
-bool ShowFilePreview(const std::string& name, ReportBox& report) {
-    const std::optional<std::vector<std::string>> entries = FilePreview(name);
-    if (!entries) return false;
-    report.ResetContent();
-    for (const std::string& entry : *entries) report.AddString(entry);
-    return true;
+CommandResult ShowFilePreview(const std::string& name, ReportBox& report) {
+    std::vector<std::string> entries;
+    if (CommandResult result = FilePreview(name, entries); result.Failed()) return result;
+    try {
+        report.ResetContent();
+        for (const std::string& entry : entries) report.AddString(entry);
+    } catch (const std::bad_alloc&) {
+        return CommandResult::OutOfMemory();
+    }
+    return CommandResult::Done();
 }
 
 }  // namespace ft

@@ -3,10 +3,10 @@
 // as a line, so a preview of a huge file reads no more than a few kilobytes.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/commandresult.h"
 #include "framework/reportbox.h"
 
 namespace ft {
@@ -16,12 +16,13 @@ constexpr size_t kPreviewPieceBytes = 299;
 
 // The report entries of the preview: the name, at most kPreviewLines pieces of at most
 // kPreviewPieceBytes bytes read in text mode, each without its trailing bytes 1..32
-// (WithoutTrailingControlsAndBlanks), then "...".
-// Nothing when the name is empty, names no regular file (it never waits for a pipe's writer),
-// or the file cannot be read. On the command line "-" is standard input, read as it comes.
-std::optional<std::vector<std::string>> FilePreview(const std::string& name);
+// (WithoutTrailingControlsAndBlanks), then "...". Failed, with `entries` empty, when the name
+// is empty, names no regular file (it never waits for a pipe's writer) or the file cannot be
+// read (the file problem says why), or when memory runs out ("Onvoldoende geheugen"). On the
+// command line "-" is standard input, read as it comes.
+CommandResult FilePreview(const std::string& name, std::vector<std::string>& entries);
 
-// Replaces the report with the preview. False, with the report unchanged, when there is none.
-bool ShowFilePreview(const std::string& name, ReportBox& report);
+// Replaces the report with the preview. Failed as FilePreview, with the report unchanged.
+CommandResult ShowFilePreview(const std::string& name, ReportBox& report);
 
 }  // namespace ft

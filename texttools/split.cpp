@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <new>
 
 #include "framework/format.h"
+#include "texttools/diacritics.h"
+#include "textio/samefile.h"
 
 namespace ft {
 
@@ -23,9 +26,11 @@ size_t LineLength(std::string_view line) {
 LengthSplitter::LengthSplitter(const Operations& ops) : m_ops(ops) {}
 
 std::string LengthSplitter::OutputName(const std::string& input, int length) {
-    const size_t nameStart = input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1;
+    const size_t slash = input.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    // A name's leading dot makes it hidden and starts no extension: .woorden gives .woorden05.doc.
     const size_t dot = input.rfind('.');
-    const size_t baseEnd = dot != std::string::npos && dot >= nameStart ? dot : input.size();
+    const size_t baseEnd = dot != std::string::npos && dot > nameStart ? dot : input.size();
     return input.substr(0, baseEnd) + Format("%02d.doc", length);
 }
 
@@ -35,14 +40,21 @@ CommandResult LengthSplitter::RunSplit(const std::string& input, int maxLength) 
     m_order.clear();
     m_nProgress = -1;
     m_writeProblem.reset();
-
-    CommandResult result;
-    LineReader in(TextMode::Text);
-    if (!in.Open(input)) {
-        result.outcome = Outcome::kFailed;
-        result.fileProblem = FileProblem{input, in.Error()};
-        return result;
+    m_inputAsOutput.reset();
+    try {
+        return Split(input, maxLength);
+    } catch (const std::bad_alloc&) {
+        // Every temporary file goes; no output is replaced.
+        m_files = {};
+        return CommandResult::OutOfMemory();
     }
+}
+
+// The files are written and closed, the report is made, and only then are the files renamed
+// over their targets: nothing that needs memory comes after a target was replaced.
+CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
+    LineReader in(TextMode::Text);
+    if (!in.Open(input)) return CommandResult::FileFailed(input, in.Error());
     m_ops.report.ResetContent();
     m_ops.report.AddString("Splitsen " + input);
     ShowProgress(in);
@@ -50,18 +62,15 @@ CommandResult LengthSplitter::RunSplit(const std::string& input, int maxLength) 
     if (!DistributeLines(in, input, maxLength)) {
         // Nothing is replaced by a split of part of the file.
         m_files = {};
-        result.outcome = Outcome::kFailed;
-        result.fileProblem = FileProblem{input, in.Error()};
-        return result;
+        return CommandResult::FileFailed(input, in.Error());
     }
-    CommitFiles(input);
+    FinishFiles(input);
     ListCounts(input);
     m_ops.progress.SetPos(100);
     m_ops.report.AddString("Klaar");
-    if (m_writeProblem) {
-        result.outcome = Outcome::kFailed;
-        result.fileProblem = m_writeProblem;
-    }
+    CommandResult result = WritingResult();
+    CommitFiles(input);
+    if (m_writeProblem && !result.fileProblem) result = WritingResult();
     return result;
 }
 
@@ -85,29 +94,63 @@ bool LengthSplitter::DistributeLines(LineReader& in, const std::string& input, i
 }
 
 // Creates the length's file on its first line. The line end of the output is the input's
-// first one, which the first line that had one has settled.
+// first one, which the first line that had one has settled. A file that is the input itself
+// (a link to it) is refused: replacing it would lose the input.
 void LengthSplitter::OpenFile(int length, const std::string& input, LineEnd lineEnd) {
     LengthFile& slot = m_files[length];
     m_order.push_back(length);
-    slot.file = std::make_unique<SafeOutputFile>(lineEnd, kSplitFileBuffer);
-    if (!slot.file->Open(OutputName(input, length))) {
+    const std::string name = OutputName(input, length);
+    if (SameFile(input, name)) {
         slot.failed = true;
-        if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error()};
+        if (!m_inputAsOutput) m_inputAsOutput = name;
+        return;
+    }
+    slot.file = std::make_unique<SafeOutputFile>(lineEnd, kSplitFileBuffer);
+    if (!slot.file->Open(name)) {
+        slot.failed = true;
+        if (!m_writeProblem) m_writeProblem = FileProblem{name, slot.file->Error(), FileRole::kOutput};
         slot.file.reset();
     }
 }
 
-// Commits the files in the order they were opened; one that fails keeps its earlier version.
+// Writes out and closes every file, so that each failure of the writing is known before the
+// report; a file that failed is dropped and keeps its earlier version.
+void LengthSplitter::FinishFiles(const std::string& input) {
+    for (const int length : m_order) {
+        LengthFile& slot = m_files[length];
+        if (!slot.file) continue;
+        if (!slot.failed && slot.file->FinishWriting()) continue;
+        slot.failed = true;
+        if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error(), FileRole::kOutput};
+        slot.file.reset();
+    }
+}
+
+// Renames the written files over their targets, in the order they were opened. One whose
+// rename fails keeps its earlier version; it is named after "Klaar", its count already listed.
 void LengthSplitter::CommitFiles(const std::string& input) {
     for (const int length : m_order) {
         LengthFile& slot = m_files[length];
         if (!slot.file) continue;
         if (!slot.file->Commit()) {
-            slot.failed = true;
-            if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error()};
+            const std::string name = OutputName(input, length);
+            m_ops.report.AddString(Format("Bestand %s niet te schrijven", name.c_str()));
+            if (!m_writeProblem) m_writeProblem = FileProblem{name, slot.file->Error(), FileRole::kOutput};
         }
         slot.file.reset();
     }
+}
+
+// Done, or failed at the end: an output that is the input is refused as the folding refuses
+// it, and the first output that could not be written is named with the system's reason.
+CommandResult LengthSplitter::WritingResult() const {
+    CommandResult result;
+    if (m_inputAsOutput) result = CommandResult::Refused(*m_inputAsOutput, std::string(kFoldOutputCaption));
+    if (m_writeProblem) {
+        result.outcome = Outcome::kFailed;
+        result.fileProblem = m_writeProblem;
+    }
+    return result;
 }
 
 // The count lines, as passes of ten lengths would give them: the lengths in groups of ten in

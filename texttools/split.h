@@ -4,7 +4,8 @@
 // woorden05.doc). The input is read once; the report lists the count per length in the order
 // of passes of ten lengths, each pass taking the next ten lengths in order of first occurrence
 // and listing them in increasing length. Every output file is written safely: a file that
-// cannot be written is reported and its earlier version stays as it was.
+// cannot be written, or that is the input itself (through a link), is reported and its earlier
+// version stays as it was.
 #pragma once
 
 #include <array>
@@ -33,12 +34,15 @@ public:
     // What "Splits" does: splits `input` into one file per length up to `maxLength` (kept within
     // kSplitMinLength..kSplitMaxLength). Nothing happens, not even to the report, when the
     // input name is empty or the input cannot be opened; the result then names the problem.
-    // Failed when the input could not be read to its end (no output file is replaced then) or
-    // when an output file could not be written.
+    // Failed, with no output file replaced, when the input could not be read to its end or
+    // memory ran out ("Onvoldoende geheugen"). Failed at the end when an output file could not
+    // be written (the file problem names it) or is the input (refused with the warning
+    // "Fout bij openen uitvoerbestand" and its name); the other files are written.
     CommandResult RunSplit(const std::string& input, int maxLength);
 
     // The output file for `length`: the input's name without its extension (from the last dot
-    // of the file-name part), the length in two digits and ".doc".
+    // of the file-name part, unless that dot is its first byte: .woorden keeps its name), the
+    // length in two digits and ".doc".
     static std::string OutputName(const std::string& input, int length);
 
 private:
@@ -49,17 +53,21 @@ private:
         bool failed = false;                   // could not be created or written
     };
 
+    CommandResult Split(const std::string& input, int maxLength);
     bool DistributeLines(LineReader& in, const std::string& input, int maxLength);
     void OpenFile(int length, const std::string& input, LineEnd lineEnd);
+    void FinishFiles(const std::string& input);
     void CommitFiles(const std::string& input);
     void ListCounts(const std::string& input);
     void ShowProgress(const LineReader& in);
+    CommandResult WritingResult() const;
 
     Operations m_ops;
     std::array<LengthFile, kSplitMaxLength + 1> m_files;
     std::vector<int> m_order;  // the lengths in order of their first line
     int m_nProgress = -1;      // the progress bar's position
     std::optional<FileProblem> m_writeProblem;  // the first output that could not be written
+    std::optional<std::string> m_inputAsOutput;  // the first output that is the input itself
 };
 
 }  // namespace ft

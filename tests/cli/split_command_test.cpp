@@ -1,6 +1,7 @@
 // End-to-end runs of `filetools split`.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -55,6 +56,39 @@ TEST(SplitCommandTest, UnreadableInputAndUnwritableOutputFail) {
     const auto unwritten = RunCommand(Exe() + " split " + ShellQuote(in));
     EXPECT_EQ(unwritten.status, 1);
     EXPECT_EQ(unwritten.out, "Splitsen " + in + "\nBestand " + dir.File("w02.doc") + " niet te schrijven\nKlaar\n");
+}
+
+// Two hidden word lists in one folder each get their own files, and a file named only by a
+// length stays someone else's.
+TEST(SplitCommandTest, HiddenInputKeepsItsNameInTheOutputs) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File(".woorden"), "ab\n");
+    test::WriteBytes(dir.File(".namen"), "cd\n");
+    test::WriteBytes(dir.File("02.doc"), "van iemand anders\n");
+    for (const char* input : {".woorden", ".namen"}) {
+        const auto result = RunCommand("cd " + ShellQuote(dir.Path()) + " && " + Exe() + " split " + input);
+        EXPECT_EQ(result.status, 0) << input;
+        EXPECT_EQ(result.out, std::string("Splitsen ") + input + "\nAantal records lengte  2:      1\nKlaar\n");
+    }
+    EXPECT_EQ(test::ReadBytes(dir.File(".woorden02.doc")), "ab\n");
+    EXPECT_EQ(test::ReadBytes(dir.File(".namen02.doc")), "cd\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("02.doc")), "van iemand anders\n");
+}
+
+// An output name that is a link to the input is refused; the input keeps every line.
+TEST(SplitCommandTest, OutputLinkedToTheInputIsRefused) {
+    test::TempDir dir;
+    const std::string in = dir.File("w.txt");
+    const std::string trap = dir.File("w03.doc");
+    test::WriteBytes(in, "abc\nde\nfgh\n");
+    ASSERT_EQ(::symlink("w.txt", trap.c_str()), 0);
+    const auto result = RunCommand(Exe() + " split " + ShellQuote(in));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "Splitsen " + in + "\nAantal records lengte  2:      1\nBestand " + trap +
+                              " niet te schrijven\nKlaar\n");
+    EXPECT_EQ(result.err, "Fout bij openen uitvoerbestand: " + trap + "\n");
+    EXPECT_EQ(test::ReadBytes(in), "abc\nde\nfgh\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("w02.doc")), "de\n");
 }
 
 }  // namespace

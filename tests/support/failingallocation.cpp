@@ -10,20 +10,24 @@ namespace {
 std::atomic<bool> g_armed{false};
 std::atomic<std::int64_t> g_count{0};
 std::atomic<std::int64_t> g_first{0};
+std::atomic<std::int64_t> g_last{0};
 
 // Null when the allocation is to fail.
 void* Allocate(std::size_t size) {
     if (g_armed.load(std::memory_order_relaxed)) {
         const std::int64_t number = g_count.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (number >= g_first.load(std::memory_order_relaxed)) return nullptr;
+        if (number >= g_first.load(std::memory_order_relaxed) && number <= g_last.load(std::memory_order_relaxed)) {
+            return nullptr;
+        }
     }
     return std::malloc(size == 0 ? 1 : size);
 }
 }  // namespace
 
-void FailAllocationsFrom(std::int64_t first) {
+void FailAllocationsFrom(std::int64_t first, std::int64_t count) {
     g_count = 0;
     g_first = first;
+    g_last = count > INT64_MAX - first ? INT64_MAX : first + count - 1;
     g_armed = true;
 }
 

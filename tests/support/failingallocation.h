@@ -9,9 +9,11 @@
 
 namespace ft::test {
 
-// From now on, allocation number `first` (1 = the next one) and every later one fail, on every
-// thread, until Disarm.
-void FailAllocationsFrom(std::int64_t first);
+// From now on, allocation number `first` (1 = the next one) and the `count` after it fail
+// (every later one, by default), on every thread, until Disarm. One failed allocation with
+// memory to be had again afterwards is how a command meets a large block it cannot get: it
+// must end as out of memory, and may still need a little memory to say so.
+void FailAllocationsFrom(std::int64_t first, std::int64_t count = INT64_MAX);
 void DisarmAllocationFailure();
 
 // Allocations made since the last FailAllocationsFrom (failed ones included).
@@ -20,7 +22,7 @@ std::int64_t AllocationsSinceArmed();
 // Arms the failure for its lifetime.
 class FailingAllocations {
 public:
-    explicit FailingAllocations(std::int64_t first) { FailAllocationsFrom(first); }
+    explicit FailingAllocations(std::int64_t first, std::int64_t count = INT64_MAX) { FailAllocationsFrom(first, count); }
     ~FailingAllocations() { DisarmAllocationFailure(); }
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

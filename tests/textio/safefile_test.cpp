@@ -227,6 +227,33 @@ TEST(SafeOutputFileTest, FailedWriteLeavesTargetUntouched) {
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
+// FinishWriting flushes and closes: a failed write shows there, with the target still as it
+// was; after it Commit only renames, and a file that failed there is never committed.
+TEST(SafeOutputFileTest, FinishWritingShowsFailuresBeforeTheTargetIsReplaced) {
+    test::TempDir dir;
+    const std::string target = dir.File("out.txt");
+    test::WriteBytes(target, "precious\n");
+    const test::ChildEnd end = test::RunWithFileSizeLimit(4096, [&] {
+        SafeOutputFile out;
+        if (!out.Open(target) || !out.Write(std::string(3000, 'x')) || !out.Write(std::string(3000, 'y'))) return 3;
+        const bool finished = out.FinishWriting();
+        const bool committed = out.Commit();
+        return !finished && !committed ? 0 : 1;
+    });
+    EXPECT_EQ(end.exitStatus, 0);
+    EXPECT_EQ(test::ReadBytes(target), "precious\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+
+    SafeOutputFile out;
+    ASSERT_TRUE(out.Open(target));
+    ASSERT_TRUE(out.Write("new\n"));
+    ASSERT_TRUE(out.FinishWriting());
+    EXPECT_EQ(test::ReadBytes(target), "precious\n");
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(test::ReadBytes(target), "new\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
 // A signal that ends the program while it writes removes the temporary file first, and the
 // program still ends by that signal; the old target stays as it was.
 TEST(SafeOutputFileSignalTest, EndingSignalsRemoveTheTemporaryFile) {

@@ -34,7 +34,7 @@ TEST_P(CharFrequencyReportTest, ListsEveryOccurringByteThenTheTotal) {
     RecordingOperations rec;
     CharFrequency frequency(rec.ops);
 
-    EXPECT_EQ(frequency.CountCharacters(path, CountMode::Report), 1);
+    EXPECT_FALSE(frequency.CountCharacters(path, CountMode::Report).Failed());
     std::vector<std::string> expected{"Frequentie tekens bestand " + path, ""};
     expected.insert(expected.end(), c.rows.begin(), c.rows.end());
     expected.push_back("");
@@ -42,7 +42,8 @@ TEST_P(CharFrequencyReportTest, ListsEveryOccurringByteThenTheTotal) {
     EXPECT_EQ(rec.report.lines, expected);
 
     rec.report.lines.clear();
-    EXPECT_EQ(frequency.CountCharacters(path, CountMode::Columns), c.columns);
+    EXPECT_FALSE(frequency.CountCharacters(path, CountMode::Columns).Failed());
+    EXPECT_EQ(frequency.ColumnCount(), c.columns);
     EXPECT_TRUE(rec.report.lines.empty());
 }
 
@@ -72,7 +73,8 @@ TEST(CharFrequencyTableTest, ColumnsNumberTheVisibleBytesInByteOrder) {
     test::WriteBytes(path, "zebra\r\n \xE9!\n");
     RecordingOperations rec;
     CharFrequency frequency(rec.ops);
-    ASSERT_EQ(frequency.CountCharacters(path, CountMode::Columns), 7);
+    ASSERT_FALSE(frequency.CountCharacters(path, CountMode::Columns).Failed());
+    ASSERT_EQ(frequency.ColumnCount(), 7);
 
     const CharTable& table = frequency.m_charTable;
     for (int i = 0; i < kCharTableSize; ++i) EXPECT_EQ(table[i].nCode, i);
@@ -95,11 +97,12 @@ TEST(CharFrequencyTableTest, EmptyFileResetsTheTableAndKeepsTheReport) {
     test::WriteBytes(empty, "");
     RecordingOperations rec;
     CharFrequency frequency(rec.ops);
-    ASSERT_EQ(frequency.CountCharacters(full, CountMode::Report), 1);
+    ASSERT_FALSE(frequency.CountCharacters(full, CountMode::Report).Failed());
     const std::vector<std::string> report = rec.report.lines;
 
     for (CountMode mode : {CountMode::Report, CountMode::Columns}) {
-        EXPECT_EQ(frequency.CountCharacters(empty, mode), 0);
+        EXPECT_FALSE(frequency.CountCharacters(empty, mode).Failed());
+        EXPECT_EQ(frequency.ColumnCount(), 0);
         EXPECT_EQ(rec.report.lines, report);
         for (const CharFreqEntry& entry : frequency.m_charTable) {
             EXPECT_EQ(entry.nCount, 0);
@@ -116,7 +119,7 @@ TEST(CharFrequencyTableTest, UnreadableFileLeavesTableAndReportAndNamesTheProble
     test::WriteBytes(path, "ab\n");
     RecordingOperations rec;
     CharFrequency frequency(rec.ops);
-    ASSERT_EQ(frequency.CountCharacters(path, CountMode::Report), 1);
+    ASSERT_FALSE(frequency.CountCharacters(path, CountMode::Report).Failed());
     const CharTable before = frequency.m_charTable;
     const std::vector<std::string> report = rec.report.lines;
 
@@ -125,12 +128,16 @@ TEST(CharFrequencyTableTest, UnreadableFileLeavesTableAndReportAndNamesTheProble
         int error;
     } cases[] = {{dir.File("missing.txt"), ENOENT}, {dir.Path(), EISDIR}, {"", ENOENT}};
     for (const auto& c : cases) {
-        EXPECT_EQ(frequency.CountCharacters(c.name, CountMode::Columns), 0) << c.name;
-        const CommandResult result = frequency.RunCharFrequency(c.name);
-        EXPECT_TRUE(result.Failed()) << c.name;
-        ASSERT_TRUE(result.fileProblem.has_value()) << c.name;
-        EXPECT_EQ(result.fileProblem->name, c.name);
-        EXPECT_EQ(result.fileProblem->error, c.error) << c.name;
+        for (const CommandResult& result :
+             {frequency.CountCharacters(c.name, CountMode::Columns), frequency.RunCharFrequency(c.name)}) {
+            EXPECT_TRUE(result.Failed()) << c.name;
+            EXPECT_FALSE(result.warning.has_value()) << c.name;
+            ASSERT_TRUE(result.fileProblem.has_value()) << c.name;
+            EXPECT_EQ(result.fileProblem->name, c.name);
+            EXPECT_EQ(result.fileProblem->error, c.error) << c.name;
+            EXPECT_EQ(result.fileProblem->role, FileRole::kInput) << c.name;
+        }
+        EXPECT_EQ(frequency.ColumnCount(), 0) << c.name;
         EXPECT_EQ(rec.report.lines, report);
         for (int i = 0; i < kCharTableSize; ++i) {
             EXPECT_EQ(frequency.m_charTable[i].nCount, before[i].nCount);
@@ -148,8 +155,9 @@ TEST(CharFrequencyTableTest, ColumnModeLeavesPercentages) {
     test::WriteBytes(second, "b");
     RecordingOperations rec;
     CharFrequency frequency(rec.ops);
-    ASSERT_EQ(frequency.CountCharacters(first, CountMode::Report), 1);
-    ASSERT_EQ(frequency.CountCharacters(second, CountMode::Columns), 1);
+    ASSERT_FALSE(frequency.CountCharacters(first, CountMode::Report).Failed());
+    ASSERT_FALSE(frequency.CountCharacters(second, CountMode::Columns).Failed());
+    ASSERT_EQ(frequency.ColumnCount(), 1);
     EXPECT_EQ(frequency.m_charTable['a'].dPercent, 75.0);
     EXPECT_EQ(frequency.m_charTable['b'].dPercent, 25.0);
     EXPECT_EQ(frequency.m_charTable['a'].nCount, 0);
@@ -171,7 +179,7 @@ TEST(CharFrequencyTableTest, CountsLargeFilesExactly) {
     test::WriteBytes(path, bytes);
     RecordingOperations rec;
     CharFrequency frequency(rec.ops);
-    ASSERT_GT(frequency.CountCharacters(path, CountMode::Columns), 0);
+    ASSERT_FALSE(frequency.CountCharacters(path, CountMode::Columns).Failed());
     for (int b = 0; b < 256; ++b) EXPECT_EQ(frequency.m_charTable[b].nCount, expected[b]) << b;
     EXPECT_EQ(frequency.m_charTable[kCharTotals].nCount, 700001);
 }

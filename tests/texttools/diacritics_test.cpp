@@ -257,6 +257,10 @@ TEST(DiacriticsFoldRefusalTest, WarnsAndLosesNothing) {
         ASSERT_TRUE(result.warning.has_value()) << c.name;
         EXPECT_EQ(result.warning->text, c.text) << c.name;
         EXPECT_EQ(result.warning->caption, c.caption) << c.name;
+        if (result.fileProblem) {
+            const bool input = c.caption == kFoldInputCaption || c.caption == kFoldReadCaption;
+            EXPECT_EQ(result.fileProblem->role, input ? FileRole::kInput : FileRole::kOutput) << c.name;
+        }
         EXPECT_EQ(rec.report.lines, (std::vector<std::string>{"Invoer: " + c.input, "Uitvoer: " + shownOutput}))
             << c.name;
         EXPECT_EQ(test::ReadBytes(in), "\xE9\xE9n\n") << c.name;

@@ -32,9 +32,9 @@ TEST_P(FilePreviewTest, ListsNameLinesAndDots) {
     std::vector<std::string> expected{path};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back("...");
-    const auto entries = FilePreview(path);
-    ASSERT_TRUE(entries.has_value());
-    EXPECT_EQ(*entries, expected);
+    std::vector<std::string> entries;
+    ASSERT_FALSE(FilePreview(path, entries).Failed());
+    EXPECT_EQ(entries, expected);
 }
 
 const std::string k299(299, 'a');
@@ -76,7 +76,11 @@ TEST(FilePreview, EmptyNameUnreadableOrSpecialFileLeavesTheReport) {
     report.AddString("verslag");
     for (const std::string& name : {std::string(), dir.File("bestaat-niet.txt"), dir.Path(), fifo,
                                     std::string("/dev/null")}) {
-        EXPECT_FALSE(ShowFilePreview(name, report)) << name;
+        const CommandResult result = ShowFilePreview(name, report);
+        EXPECT_TRUE(result.Failed()) << name;
+        ASSERT_TRUE(result.fileProblem.has_value()) << name;
+        EXPECT_EQ(result.fileProblem->name, name);
+        EXPECT_NE(result.fileProblem->error, 0) << name;
     }
     EXPECT_EQ(report.lines, std::vector<std::string>{"verslag"});
     EXPECT_EQ(report.resets, 0);
@@ -88,7 +92,7 @@ TEST(FilePreview, ReplacesTheReport) {
     test::WriteBytes(path, "regel\n");
     RecordingReportBox report;
     report.AddString("oud");
-    EXPECT_TRUE(ShowFilePreview(path, report));
+    EXPECT_FALSE(ShowFilePreview(path, report).Failed());
     EXPECT_EQ(report.lines, (std::vector<std::string>{path, "regel", "..."}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -115,7 +116,10 @@ TEST(LengthSplitNamesTest, ReplacesTheLastExtension) {
     const std::pair<std::string, std::string> cases[] = {
         {"/data/woorden.txt", "/data/woorden05.doc"}, {"woorden", "woorden05.doc"},
         {"my.words.txt", "my.words05.doc"},          {"map.d/woorden", "map.d/woorden05.doc"},
-        {"map/.verborgen", "map/05.doc"},              {"woorden.", "woorden05.doc"},
+        {"woorden.", "woorden05.doc"},
+        // A leading dot hides the file and starts no extension.
+        {"map/.verborgen", "map/.verborgen05.doc"},  {".woorden", ".woorden05.doc"},
+        {".woorden.txt", ".woorden05.doc"},          {"map.d/.woorden", "map.d/.woorden05.doc"},
     };
     for (const auto& [input, output] : cases) EXPECT_EQ(LengthSplitter::OutputName(input, 5), output) << input;
     EXPECT_EQ(LengthSplitter::OutputName("a.txt", 19), "a19.doc");
@@ -166,9 +170,47 @@ TEST(LengthSplitFilesTest, FileThatCannotBeCreatedIsReported) {
     EXPECT_TRUE(result.Failed());
     ASSERT_TRUE(result.fileProblem.has_value());
     EXPECT_EQ(result.fileProblem->name, blocked);
+    EXPECT_EQ(result.fileProblem->role, FileRole::kOutput);
+    EXPECT_FALSE(result.warning.has_value());
     EXPECT_EQ(rec.report.lines, (std::vector<std::string>{"Splitsen " + in, CountLine(2, 1),
                                                           "Bestand " + blocked + " niet te schrijven", "Klaar"}));
     EXPECT_EQ(test::ReadBytes(dir.File("w02.doc")), "de\n");
+}
+
+// An output name that leads to the input (a link, relative or absolute, or a second name of
+// the same file) is refused as the folding refuses it: writing it would replace the input with
+// the lines of one length. The other lengths are written, and the command fails at the end.
+TEST(LengthSplitFilesTest, OutputThatIsTheInputIsRefused) {
+    const std::string text = "abc\nde\nfgh\n";
+    const struct {
+        const char* name;
+        bool hard;
+        bool relative;
+    } cases[] = {{"SymbolicLink", false, false}, {"RelativeLink", false, true}, {"HardLink", true, false}};
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string in = dir.File("w.txt");
+        const std::string trap = dir.File("w03.doc");
+        test::WriteBytes(in, text);
+        if (c.hard) {
+            ASSERT_EQ(::link(in.c_str(), trap.c_str()), 0);
+        } else {
+            ASSERT_EQ(::symlink(c.relative ? "w.txt" : in.c_str(), trap.c_str()), 0);
+        }
+        RecordingOperations rec;
+        LengthSplitter splitter(rec.ops);
+        const CommandResult result = splitter.RunSplit(in, 19);
+        EXPECT_TRUE(result.Failed()) << c.name;
+        ASSERT_TRUE(result.warning.has_value()) << c.name;
+        EXPECT_EQ(result.warning->caption, "Fout bij openen uitvoerbestand") << c.name;
+        EXPECT_EQ(result.warning->text, trap) << c.name;
+        EXPECT_EQ(rec.report.lines, (std::vector<std::string>{"Splitsen " + in, CountLine(2, 1),
+                                                              "Bestand " + trap + " niet te schrijven", "Klaar"}))
+            << c.name;
+        EXPECT_EQ(test::ReadBytes(in), text) << c.name;
+        EXPECT_EQ(test::ReadBytes(dir.File("w02.doc")), "de\n") << c.name;
+        EXPECT_EQ(dir.TemporaryFiles(), 0) << c.name;
+    }
 }
 
 // A full disk part-way: the file that did not fit keeps its earlier version, the others are written.
