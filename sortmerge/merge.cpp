@@ -95,9 +95,8 @@ FileMerger::FileMerger(const Operations& ops, const MergeOptions& options)
 
 CommandResult FileMerger::RunMerge() {
     ResetCounters();
-    m_ops.progress.SetPos(0);
     CommandResult result = MergeFiles();
-    m_ops.progress.SetPos(result.Failed() ? 0 : 100);
+    if (result.Failed()) m_ops.progress.SetPos(0);
     return result;
 }
 
@@ -147,6 +146,7 @@ bool FileMerger::RefuseOutput() {
 CommandResult FileMerger::MergeFiles() {
     if (!m_outOfMemory.warning) m_outOfMemory = OutOfMemoryRefusal();
     try {
+        m_ops.progress.SetPos(0);
         if (!CheckSettings() || !OpenFiles()) return Aborted();
         return CloseFiles(MergeOpenFiles());
     } catch (const std::bad_alloc&) {
@@ -226,17 +226,19 @@ CommandResult FileMerger::CloseFiles(bool merged) {
         if (m_bWriteFailed) RefuseOutput();
         return Aborted();
     }
-    // The counts and the status are made before C is committed: once C is replaced, nothing
-    // that can fail for lack of memory is left.
-    const std::vector<std::string> counts = CountLines();
+    // The counts are listed and the status made before C is committed: once C is replaced,
+    // nothing that can fail for lack of memory is left. A commit that fails takes the counts
+    // back out of the report.
     CommandResult done;
     done.status = std::string(kMergeDone);
+    m_ops.report.ResetContent();
+    for (const std::string& line : CountLines()) m_ops.report.AddString(line);
+    m_ops.progress.SetPos(100);
     if (!m_pFileC.Commit()) {
+        m_ops.report.ResetContent();
         RefuseOutput();
         return Aborted();
     }
-    m_ops.report.ResetContent();
-    for (const std::string& line : counts) m_ops.report.AddString(line);
     return done;
 }
 

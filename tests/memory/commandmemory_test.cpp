@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -44,11 +45,16 @@ enum class Says {
     kWarning,  // every other command: the warning "Onvoldoende geheugen" under "Oei"
 };
 
+// A command made ready to run: its object built and its settings copied, before any allocation
+// is made to fail (a constructor that cannot get its memory throws, as any constructor does; the
+// front ends catch that). Only the run itself must end as out of memory.
+using ReadyCommand = std::function<CommandResult()>;
+
 struct MemoryCase {
     std::string name;
     Says says;
     std::vector<std::string> outputs;  // files the command writes, each there before it runs
-    std::function<CommandResult(const Files&, Operations)> run;
+    std::function<ReadyCommand(const Files&, Operations)> make;
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
@@ -94,10 +100,11 @@ RunEnd RunRow(const MemoryCase& c, const test::TempDir& dir, const Files& files,
     PrepareFolder(dir, files, c.outputs);
     RunEnd end;
     RecordingOperations rec;
+    const ReadyCommand run = c.make(files, rec.ops);
     {
         test::FailingAllocations failing(first, count);
         try {
-            end.result = c.run(files, rec.ops);
+            end.result = run();
         } catch (const std::bad_alloc&) {
             end.escaped = true;
         }
@@ -149,62 +156,63 @@ TEST_P(CommandMemoryTest, AnyFailedAllocationEndsAsOutOfMemoryAndLeavesTheOutput
     EXPECT_GT(outOfMemory, 0);
 }
 
-CommandResult Sort(const Files& files, Operations ops) {
-    FileSorter sorter(ops, SortOptions{});
-    return sorter.RunSort(files.in, files.out, "");
+ReadyCommand Sort(const Files& files, Operations ops) {
+    auto sorter = std::make_shared<FileSorter>(ops, SortOptions{});
+    return [sorter, files] { return sorter->RunSort(files.in, files.out, ""); };
 }
 
-CommandResult Merge(const Files& files, Operations ops) {
+ReadyCommand Merge(const Files& files, Operations ops) {
     MergeOptions options;
     options.m_strFileA = files.a;
     options.m_strFileB = files.b;
     options.m_strFileC = files.out;
     options.m_nMergeCode = kMergeEverything;
-    FileMerger merger(ops, options);
-    return merger.RunMerge();
+    auto merger = std::make_shared<FileMerger>(ops, options);
+    return [merger] { return merger->RunMerge(); };
 }
 
-CommandResult Split(const Files& files, Operations ops) {
-    LengthSplitter splitter(ops);
-    return splitter.RunSplit(files.in, kSplitDefaultLength);
+ReadyCommand Split(const Files& files, Operations ops) {
+    auto splitter = std::make_shared<LengthSplitter>(ops);
+    return [splitter, files] { return splitter->RunSplit(files.in, kSplitDefaultLength); };
 }
 
-CommandResult Frequency(const Files& files, Operations ops) {
-    CharFrequency frequency(ops);
-    return frequency.RunCharFrequency(files.in);
+ReadyCommand Frequency(const Files& files, Operations ops) {
+    auto frequency = std::make_shared<CharFrequency>(ops);
+    return [frequency, files] { return frequency->RunCharFrequency(files.in); };
 }
 
-CommandResult Fold(const Files& files, Operations ops) {
-    DiacriticsFolder folder(ops);
-    return folder.RunDiacritics(files.in, files.out);
+ReadyCommand Fold(const Files& files, Operations ops) {
+    auto folder = std::make_shared<DiacriticsFolder>(ops);
+    return [folder, files] { return folder->RunDiacritics(files.in, files.out); };
 }
 
-CommandResult Combine(const Files& files, Operations ops) {
-    CharFrequency frequency(ops);
-    LetterCombination combination(ops, frequency);
-    return combination.RunLetterCombination(files.in, 0, [] {});
+ReadyCommand Combine(const Files& files, Operations ops) {
+    auto frequency = std::make_shared<CharFrequency>(ops);
+    auto combination = std::make_shared<LetterCombination>(ops, *frequency);
+    return [frequency, combination, files] { return combination->RunLetterCombination(files.in, 0, [] {}); };
 }
 
-CommandResult Preview(const Files& files, Operations ops) { return ShowFilePreview(files.in, ops.report); }
+// A command that is one function of the input's name.
+template <CommandResult (*Command)(const std::string&, Operations)>
+ReadyCommand OnInput(const Files& files, Operations ops) {
+    return [files, ops] { return Command(files.in, ops); };
+}
+
+ReadyCommand Preview(const Files& files, Operations ops) {
+    return [files, ops] { return ShowFilePreview(files.in, ops.report); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandMemoryTest,
     ::testing::Values(
-        // Fails while the sort makes its status text after it has replaced its output: a
-        // failure there comes out of RunSort after the output was replaced.
         MemoryCase{"sort", Says::kStatus, {"uit.txt"}, Sort},
-        // Fails while the merge moves the progress bar before its guard against memory.
         MemoryCase{"merge", Says::kWarning, {"uit.txt"}, Merge},
         MemoryCase{"split", Says::kWarning, {"in03.doc", "in05.doc", "in06.doc", "in10.doc", "in11.doc"}, Split},
         MemoryCase{"freq", Says::kWarning, {}, Frequency},
         MemoryCase{"fold", Says::kWarning, {"uit.txt"}, Fold},
-        MemoryCase{"firstword", Says::kWarning, {},
-                   [](const Files& files, Operations ops) { return ListFirstWordGroups(files.in, ops); }},
-        MemoryCase{"lettersort", Says::kWarning, {},
-                   [](const Files& files, Operations ops) { return SortLettersPerLine(files.in, ops); }},
-        MemoryCase{"anagram", Says::kWarning, {},
-                   [](const Files& files, Operations ops) { return FindAnagrams(files.in, ops); }},
-        // Fails while the letter combination lists its first line before its guard.
+        MemoryCase{"firstword", Says::kWarning, {}, OnInput<ListFirstWordGroups>},
+        MemoryCase{"lettersort", Says::kWarning, {}, OnInput<SortLettersPerLine>},
+        MemoryCase{"anagram", Says::kWarning, {}, OnInput<FindAnagrams>},
         MemoryCase{"combine", Says::kWarning, {}, Combine},
         MemoryCase{"preview", Says::kWarning, {}, Preview}),
     [](const auto& info) { return info.param.name; });
