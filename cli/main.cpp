@@ -3,6 +3,7 @@
 // reach its file (a full disk, a closed pipe) makes the command fail.
 #include <clocale>
 #include <csignal>
+#include <new>
 
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
@@ -15,5 +16,13 @@ int main(int argc, char** argv) {
     // full disk: the command says so and replaces nothing, instead of being killed half-way.
     // The dialog is started from here too.
     std::signal(SIGXFSZ, SIG_IGN);
-    return ft::CloseStandardStreams(ft::RunFileTools(argc, argv));
+    int status = ft::kExitFailed;
+    try {
+        status = ft::RunFileTools(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Every command ends its own shortage of memory as "Onvoldoende geheugen"; this catches
+        // what is left (the parsing of the arguments, a command's set-up), with the same text.
+        ft::WriteToConsole(stderr, std::string(ft::kOutOfMemoryCaption) + ": " + ft::kOutOfMemoryText + "\n");
+    }
+    return ft::CloseStandardStreams(status);
 }
