@@ -50,6 +50,7 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
             return CommandResult::FileFailed(name, file.Error());
         }
     }
+    if (g_bStopSearch != 0) return EndListing(0);
     const std::string_view text(bytes.data.get(), bytes.size);
     const int columns = m_frequency.CountColumns(text);
     if (columns == 0) return CommandResult::Done();
