@@ -125,7 +125,9 @@ TEST_F(LetterCombinationTest, LeavesTheCharacterTableAsTheCountDoes) {
     Run(bytes);
     RecordingOperations other;
     CharFrequency counted(other.ops);
-    ASSERT_EQ(counted.CountCharacters(m_dir.File("lines.txt"), CountMode::Columns), 4);
+    ASSERT_FALSE(counted.CountCharacters(m_dir.File("lines.txt"), CountMode::Columns).Failed());
+    EXPECT_EQ(m_frequency.ColumnCount(), 4);
+    EXPECT_EQ(counted.ColumnCount(), 4);
     for (int i = 0; i < kCharTableSize; ++i) {
         EXPECT_EQ(m_frequency.m_charTable[i].nCode, counted.m_charTable[i].nCode) << i;
         EXPECT_EQ(m_frequency.m_charTable[i].nCount, counted.m_charTable[i].nCount) << i;
