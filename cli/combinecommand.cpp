@@ -1,6 +1,8 @@
 // `filetools combine`: the letter combination. Each combination is printed as soon as it is
-// found; --max stops after that many; Ctrl-C stops the search, and the combinations found so far
-// stand, followed by "Klaar, %d regels".
+// found; --max stops after that many. The input is read once, so standard input (-), a pipe or
+// a FIFO serves as well as a file. Ctrl-C, while the input is read or during the search, stops
+// it: the combinations found so far stand, followed by "Klaar, %d regels", and the exit status
+// is that of an interrupted program. A write to standard output that fails stops the search too.
 #include <signal.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/decimalnumber.h"
 #include "cover/lettercombination.h"
 #include "texttools/charfrequency.h"
 
@@ -28,22 +31,36 @@ struct CombineArguments {
     std::int64_t max = 0;
 };
 
-void StopSearch(int) { g_bStopSearch = 1; }
+// The first Ctrl-C asks the search to stop; a second one, should the program not have ended
+// by then, ends it as Ctrl-C ends any program.
+void StopSearch(int signal) {
+    if (g_bStopSearch.exchange(1) == 0) return;
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
 
 // Ctrl-C asks the search to stop while this lives; the handler before it comes back afterwards.
+// While the input is read, Ctrl-C breaks off a read that waits for a pipe (the call is not
+// restarted); once the search runs, the calls it interrupts are restarted, so that no line being
+// printed is cut off.
 class InterruptStopsSearch {
 public:
-    InterruptStopsSearch() {
-        struct sigaction action {};
-        action.sa_handler = StopSearch;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previous);
-    }
+    InterruptStopsSearch() { Install(0, &m_previous); }
     ~InterruptStopsSearch() { sigaction(SIGINT, &m_previous, nullptr); }
     InterruptStopsSearch(const InterruptStopsSearch&) = delete;
     InterruptStopsSearch& operator=(const InterruptStopsSearch&) = delete;
 
+    void RestartInterruptedCalls() { Install(SA_RESTART, nullptr); }
+
 private:
+    static void Install(int flags, struct sigaction* previous) {
+        struct sigaction action {};
+        action.sa_handler = StopSearch;
+        action.sa_flags = flags;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, previous);
+    }
+
     struct sigaction m_previous {};
 };
 
@@ -51,18 +68,29 @@ int RunCombine(const CombineArguments& args) {
     ConsoleOperations console;
     CharFrequency frequency(console.ops);
     LetterCombination combination(console.ops, frequency);
+    InterruptStopsSearch interrupt;
+    bool searching = false;
+    bool writeFailed = false;
     auto lastFlush = std::chrono::steady_clock::now();
-    const auto flushNowAndThen = [&lastFlush] {
+    // The search's pump: the first call means the input has been read. A failed write of a
+    // combination shows in the stream's error flag at once; the flush now and then finds a
+    // failure while nothing more is printed.
+    const auto pump = [&] {
+        if (!searching) {
+            searching = true;
+            interrupt.RestartInterruptedCalls();
+        }
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastFlush < kFlushInterval) return;
-        std::fflush(stdout);
-        lastFlush = now;
+        const bool flushDue = now - lastFlush >= kFlushInterval;
+        if (flushDue) lastFlush = now;
+        if (std::ferror(stdout) != 0 || (flushDue && !FlushStandardOutput())) {
+            writeFailed = true;
+            g_bStopSearch = 1;
+        }
     };
-    CommandResult result;
-    {
-        InterruptStopsSearch interrupt;
-        result = combination.RunLetterCombination(args.input, args.max, flushNowAndThen);
-    }
+    CommandResult result = combination.RunLetterCombination(args.input, args.max, pump);
+    // The failed write is the failure; CloseStandardStreams names its reason.
+    if (writeFailed) result.outcome = Outcome::kFailed;
     return console.Finish(result);
 }
 
@@ -72,8 +100,8 @@ CommandRunner AddCombineCommand(CLI::App& app) {
     auto args = std::make_shared<CombineArguments>();
     CLI::App* combine = app.add_subcommand(
         "combine", "Combineer regels zodat elk teken uit het bestand precies één keer in de combinatie voorkomt");
-    combine->add_option("--max", args->max, "Stop na zoveel combinaties (0 = alle)")->check(CLI::NonNegativeNumber);
-    combine->add_option("INPUT", args->input, "Bestand met de regels")->required();
+    combine->add_option("--max", args->max, "Stop na zoveel combinaties (0 = alle)")->transform(DecimalNumber(0));
+    combine->add_option("INPUT", args->input, "Bestand met de regels (- = standaardinvoer)")->required();
     return [args] { return RunCombine(*args); };
 }
 

@@ -1,6 +1,6 @@
 // The command-line front end: `filetools COMMAND [options] FILES`. Without a command the dialog
 // opens. Exit status: 0 when the command ran to its end, 1 when it was refused or failed,
-// 2 for a usage error.
+// 2 for a usage error, 130 when Ctrl-C stopped it.
 #pragma once
 
 namespace ft {
@@ -8,6 +8,7 @@ namespace ft {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;  // stopped by Ctrl-C, as the shell reports a program that SIGINT ended
 
 int RunFileTools(int argc, char** argv);
 

@@ -42,6 +42,12 @@ void WriteToConsole(std::FILE* stream, std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && error != nullptr) KeepFailure(*error);
 }
 
+bool FlushStandardOutput() {
+    errno = 0;
+    if (g_outError == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) KeepFailure(g_outError);
+    return g_outError == 0;
+}
+
 int CloseStandardStreams(int status) {
     // A standard output that was closed before the program started and never written is no
     // failure (fclose then says EBADF); anything else that fails here is.
@@ -144,6 +150,7 @@ int ConsoleOperations::Finish(const CommandResult& result) {
         WriteToConsole(stderr, Format("filetools: %s: %s\n", result.fileProblem->name.c_str(),
                                       std::strerror(result.fileProblem->error)));
     }
+    if (result.outcome == Outcome::kStopped) return kExitInterrupted;
     return result.Failed() ? kExitFailed : kExitOk;
 }
 

@@ -69,6 +69,10 @@ private:
 // program as failed.
 void WriteToConsole(std::FILE* stream, std::string_view bytes);
 
+// Sends what standard output holds on its way now. False once a write to it has failed, now or
+// before; the failure is kept as WriteToConsole keeps it.
+bool FlushStandardOutput();
+
 // The end of the program: standard output is flushed and closed, standard error flushed. When a
 // write to either failed on the way, "filetools: schrijffout: REASON" goes to standard error
 // (while it still takes it) and an exit status of kExitOk becomes kExitFailed.
@@ -91,7 +95,8 @@ struct ConsoleOperations {
     // Ends a command with its result: the report is flushed and the progress bar taken off the
     // terminal; the warning (`CAPTION: TEXT`), the status text as the dialog's status field
     // would show it, and the system's reason for a file problem ("filetools: NAME: reason") go
-    // to standard error. Returns the exit status: kExitOk unless the command failed.
+    // to standard error. Returns the exit status: kExitOk unless the command failed, or
+    // kExitInterrupted when the user stopped it.
     int Finish(const CommandResult& result);
 };
 

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/decimalnumber.h"
 #include "cli/usagemessage.h"
 #include "sortmerge/merge.h"
 #include "textio/standardstream.h"
@@ -40,7 +41,7 @@ CommandRunner AddMergeCommand(CLI::App& app) {
                       "Wat naar C gaat: 1 in A en niet in B; 2 in A en niet in B én in B en niet in A; "
                       "3 in A en B; 4 in A of B, gelijke één keer; 5 alles uit A en B")
         ->type_name("1..5")
-        ->check(CLI::Range(1, 5).description(""))
+        ->transform(DecimalNumber(1, 5))
         ->default_val(3);
     merge->add_option("A", args->options.m_strFileA, "Eerste gesorteerde bestand (- = standaardinvoer)")->required();
     merge->add_option("B", args->options.m_strFileB, "Tweede gesorteerde bestand (- = standaardinvoer)")->required();

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/decimalnumber.h"
 #include "cli/usagemessage.h"
 #include "texttools/split.h"
 #include "textio/standardstream.h"
@@ -36,7 +37,7 @@ CommandRunner AddSplitCommand(CLI::App& app) {
     split->add_option("-m,--max", args->maxLength,
                       "In lengtes 00 t/m MAX; het bestand van MAX krijgt ook alle langere regels")
         ->type_name("2..99")
-        ->check(CLI::Range(kSplitMinLength, kSplitMaxLength).description(""))
+        ->transform(DecimalNumber(kSplitMinLength, kSplitMaxLength))
         ->default_val(kSplitDefaultLength);
     split->add_option("INPUT", args->input,
                       "Te splitsen bestand; de uitvoer heet als de invoer, met de lengte en .doc in plaats van "

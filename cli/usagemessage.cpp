@@ -21,7 +21,8 @@ constexpr Translation kTranslations[] = {
     {"The following argument was not expected: (-.*)", "onbekende optie: $1"},
     {"The following argument was not expected: (.*)", "een argument te veel: $1"},
     {"The following arguments were not expected: (.*)", "argumenten te veel: $1"},
-    {"(.+): Value (.*) not in range (.+) to (.+)", "$1: de waarde moet een getal van $3 tot en met $4 zijn, niet '$2'"},
+    // A numeric option's own check (cli/decimalnumber.h) already speaks Dutch.
+    {"(.+): (de waarde moet een geheel getal [\\s\\S]*)", "$1: $2"},
     {"(.+): [0-9]+ required .* missing", "$1 verwacht een waarde"},
     {"(.+): At Most .*", "$1 mag maar één keer gegeven worden"},
     {"Could not convert: (.+) = (.*)", "$1: '$2' is geen geldige waarde"},

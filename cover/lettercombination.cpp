@@ -1,11 +1,10 @@
 #include "cover/lettercombination.h"
 
-#include <cerrno>
 #include <new>
 #include <stdexcept>
 
 #include "framework/format.h"
-#include "textio/linereader.h"
+#include "textio/inputfile.h"
 
 namespace ft {
 
@@ -14,12 +13,8 @@ namespace {
 constexpr char kNotInRow = '0';
 constexpr char kInRow = '1';
 
-CommandResult FileProblemResult(const std::string& name, int error) {
-    CommandResult result;
-    result.outcome = Outcome::kFailed;
-    result.fileProblem = FileProblem{name, error};
-    return result;
-}
+// How many lines are taken between two looks at the stop flag.
+constexpr std::uint64_t kLinesPerStopCheck = 1 << 16;
 
 }  // namespace
 
@@ -32,47 +27,61 @@ CommandResult LetterCombination::RunLetterCombination(const std::string& name, s
     g_bStopSearch = 0;
     m_ops.report.ResetContent();
     m_ops.report.AddString("Start combineren tekens");
-    if (CommandResult counted = m_frequency.CountCharacters(name, CountMode::Columns); counted.Failed()) return counted;
-    const int columns = m_frequency.ColumnCount();
-    if (columns == 0) return CommandResult::Done();
-
     try {
-        CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions);
-        if (const int error = AddCandidates(name, columns, solver); error != 0) return FileProblemResult(name, error);
-        solver.SetPump(std::move(pump));
-        solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint64_t> rows) { ListSolution(rows); },
-                                false);
-        solver.Solve();
-        m_nSearchSteps = solver.GetStepCount();
-
-        const std::uint64_t found = solver.GetSolutionCount();
-        if (found == 0) {
-            m_ops.report.AddString("Geen resultaat gevonden");
-        } else {
-            m_ops.report.AddString(Format("Klaar, %llu regels", static_cast<unsigned long long>(found)));
-        }
-        CommandResult result;
-        if (g_bStopSearch != 0) result.outcome = Outcome::kStopped;
-        return result;
+        return Combine(name, maxSolutions, std::move(pump));
     } catch (const std::bad_alloc&) {
-        return CommandResult::Refused("Onvoldoende geheugen", "Oei");
+        return CommandResult::OutOfMemory();
     } catch (const std::length_error&) {
-        return CommandResult::Refused("Onvoldoende geheugen", "Oei");
+        return CommandResult::OutOfMemory();
     }
 }
 
+// The file is read once, whole: the characters are counted and the lines taken from the same
+// bytes, which are let go before the search.
+CommandResult LetterCombination::Combine(const std::string& name, std::int64_t maxSolutions,
+                                         CCoverSolver::PumpMessages pump) {
+    FileBytes bytes;
+    {
+        InputFile file;
+        file.StopWhen(g_bStopSearch);
+        if (!file.Open(name) || !file.ReadAll(bytes, 0)) {
+            if (g_bStopSearch != 0) return EndListing(0);
+            if (file.Error() == 0) return CommandResult::OutOfMemory();
+            return CommandResult::FileFailed(name, file.Error());
+        }
+    }
+    if (g_bStopSearch != 0) return EndListing(0);
+    const std::string_view text(bytes.data.get(), bytes.size);
+    const int columns = m_frequency.CountColumns(text);
+    if (columns == 0) return CommandResult::Done();
+
+    CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions);
+    AddCandidates(text, columns, solver);
+    bytes.data.reset();
+    solver.SetPump(std::move(pump));
+    solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint64_t> rows) { ListSolution(rows); }, false);
+    solver.Solve();
+    m_nSearchSteps = solver.GetStepCount();
+    return EndListing(solver.GetSolutionCount());
+}
+
 // Each line, of any length, is one candidate unless a character occurs in it twice. Bytes up to
-// the blank (a zero byte among them) cover nothing and are not checked, but stay in the text.
-// 0, or the system's error number when the file cannot be opened or read to its end.
-int LetterCombination::AddCandidates(const std::string& name, int columns, CCoverSolver& solver) {
-    LineReader reader(TextMode::Text);
-    if (!reader.Open(name)) return reader.Error() != 0 ? reader.Error() : EIO;
+// the blank (a zero byte and a CR among them) cover nothing and are not checked, but stay in the
+// text, less the trailing ones. A stop leaves the rest of the lines out: the search that follows
+// returns at once.
+void LetterCombination::AddCandidates(std::string_view text, int columns, CCoverSolver& solver) {
     m_arrCandidates.clear();
     const CharTable& table = m_frequency.m_charTable;
     const std::string emptyRow(static_cast<size_t>(columns), kNotInRow);
     std::string row;
-    std::string_view line;
-    while (reader.ReadLine(line)) {
+    std::uint64_t lines = 0;
+    for (size_t start = 0; start < text.size();) {
+        if (++lines % kLinesPerStopCheck == 0 && g_bStopSearch != 0) return;
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+
         row = emptyRow;
         bool repeats = false;
         for (const char c : line) {
@@ -89,8 +98,6 @@ int LetterCombination::AddCandidates(const std::string& name, int columns, CCove
         m_arrCandidates.push_back(WithoutTrailingWhiteSpace(line));
         solver.AddRow(row);
     }
-    if (!reader.Failed()) return 0;
-    return reader.Error() != 0 ? reader.Error() : EIO;
 }
 
 // One report line: the candidates of the combination in file order, joined by single blanks.
@@ -101,6 +108,20 @@ void LetterCombination::ListSolution(std::span<const std::uint64_t> rows) {
         m_line += m_arrCandidates[rows[i]];
     }
     m_ops.report.AddString(m_line);
+}
+
+// The closing line. After a stop the search may have left combinations unfound, so it never
+// says that there are none: it counts what was listed.
+CommandResult LetterCombination::EndListing(std::uint64_t found) {
+    const bool stopped = g_bStopSearch != 0;
+    if (found == 0 && !stopped) {
+        m_ops.report.AddString("Geen resultaat gevonden");
+    } else {
+        m_ops.report.AddString(Format("Klaar, %llu regels", static_cast<unsigned long long>(found)));
+    }
+    CommandResult result;
+    if (stopped) result.outcome = Outcome::kStopped;
+    return result;
 }
 
 }  // namespace ft

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cover/coversolver.h"
@@ -24,25 +25,29 @@ public:
     LetterCombination(const Operations& ops, CharFrequency& frequency);
 
     // Lists the combinations of the lines of `name` under "Start combineren tekens", then
-    // "Klaar, %d regels" with their number, or "Geen resultaat gevonden". At most
-    // `maxSolutions` of them when that is above 0. The search calls `pump` now and then (it may
-    // set g_bStopSearch); a stop ends it with what was found so far listed, outcome kStopped.
+    // "Klaar, %d regels" with their number, or "Geen resultaat gevonden" when a search that ran
+    // to its end found none. At most `maxSolutions` of them when that is above 0. The file is
+    // read once, whole, so that a pipe serves as well as a file. The search calls `pump` now and
+    // then (it may set g_bStopSearch); a stop, while the file is read or during the search, ends
+    // with what was found so far listed and "Klaar, %d regels", outcome kStopped.
     // Nothing more than the first line when the file has no characters; failed, with the file
-    // problem, when it cannot be read.
+    // problem, when it cannot be read; "Onvoldoende geheugen" when memory runs out.
     CommandResult RunLetterCombination(const std::string& name, std::int64_t maxSolutions,
                                        CCoverSolver::PumpMessages pump);
 
     // Search steps of the last run's solver (for the benchmark's steps per second).
     std::uint64_t LastSearchSteps() const { return m_nSearchSteps; }
 
-    // The accepted lines of the last run that opened its file, in file order, each with its
+    // The accepted lines of the last run that read its file, in file order, each with its
     // trailing blanks, tabs and line end removed: candidate i is the solver's row i.
     std::vector<std::string> m_arrCandidates;
 
 private:
-    // Reads the lines into m_arrCandidates and the solver's rows. 0, or the system's error number.
-    int AddCandidates(const std::string& name, int columns, CCoverSolver& solver);
+    CommandResult Combine(const std::string& name, std::int64_t maxSolutions, CCoverSolver::PumpMessages pump);
+    // Takes the lines of `text` into m_arrCandidates and the solver's rows, until a stop.
+    void AddCandidates(std::string_view text, int columns, CCoverSolver& solver);
     void ListSolution(std::span<const std::uint64_t> rows);
+    CommandResult EndListing(std::uint64_t found);
 
     Operations m_ops;
     CharFrequency& m_frequency;

@@ -59,6 +59,10 @@ void InputFile::Close() {
 
 std::int64_t InputFile::Read(char* buffer, size_t size) {
     for (;;) {
+        if (m_stop != nullptr && m_stop->load() != 0) {
+            m_error = EINTR;
+            return -1;
+        }
         const ssize_t got = ::read(m_fd, buffer, size);
         if (got >= 0) return got;
         if (errno != EINTR) {

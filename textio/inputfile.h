@@ -2,6 +2,7 @@
 // that take a whole file at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ public:
     // The file's length in bytes when it was opened (0 for pipes and the like).
     std::uint64_t Length() const { return m_length; }
 
+    // From now on a read ends as failed with EINTR once `stop` is set, also a read that waits
+    // for a pipe when a signal that sets it comes in (its handler installed without SA_RESTART).
+    void StopWhen(const std::atomic<int>& stop) { m_stop = &stop; }
+
     // Reads up to `size` bytes; returns the number read, 0 at the end, -1 on a read error
     // (see Error).
     std::int64_t Read(char* buffer, size_t size);
@@ -56,6 +61,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     std::uint64_t m_length = 0;
+    const std::atomic<int>* m_stop = nullptr;
 };
 
 }  // namespace ft

@@ -1,5 +1,6 @@
 #include "texttools/charfrequency.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -94,6 +95,18 @@ CommandResult CharFrequency::Count(const std::string& name, CountMode mode) {
     SetPercentages();
     ListReport(name);
     return CommandResult::Done();
+}
+
+int CharFrequency::CountColumns(std::string_view bytes) {
+    ResetTable();
+    ByteCounts counts;
+    for (size_t at = 0; at < bytes.size(); at += kReadBlock) {
+        const size_t block = std::min(kReadBlock, bytes.size() - at);
+        counts.Add(reinterpret_cast<const unsigned char*>(bytes.data() + at), block);
+    }
+    for (int byte = 0; byte < kCharTotals; ++byte) m_charTable[byte].nCount = counts.Count(byte);
+    m_nColumns = NumberColumns();
+    return m_nColumns;
 }
 
 void CharFrequency::ResetTable() {

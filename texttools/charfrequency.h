@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
@@ -38,6 +39,10 @@ using CharTable = std::array<CharFreqEntry, kCharTableSize>;
 class CharFrequency {
 public:
     explicit CharFrequency(const Operations& ops);
+
+    // CountCharacters in Columns mode over the bytes of a file already read: the same table and
+    // ColumnCount, which it returns. For a command that reads its file once.
+    int CountColumns(std::string_view bytes);
 
     // What "TekenFreq" does: counts `name` in report mode. Done also for an empty file (which
     // reports nothing); failed, with the file problem, when the file cannot be read.

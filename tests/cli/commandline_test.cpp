@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "support/tempdir.h"
@@ -48,9 +49,112 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", "sort --fast a", "filetools: onbekende optie: --fast\n" + kSortHint},
         UsageCase{"OptionWithoutValue", "sort a -k", "filetools: --keys verwacht een waarde\n" + kSortHint},
         UsageCase{"CodeOutOfRange", "merge -c 7 a b c",
-                  "filetools: --code: de waarde moet een getal van 1 tot en met 5 zijn, niet '7'\n" + kMergeHint},
+                  "filetools: --code: de waarde moet een geheel getal van 1 tot en met 5 zijn, niet '7'\n" + kMergeHint},
         UsageCase{"MissingC", "merge a b", "filetools: C ontbreekt\n" + kMergeHint}),
     [](const auto& info) { return info.param.name; });
+
+// Every numeric option reads its value as the dialog does: decimal, so "010" is ten. What is no
+// decimal whole number in the option's range is a usage error that names the range.
+class NumericOptionTest : public ::testing::Test {
+protected:
+    NumericOptionTest() {
+        std::string lengths;
+        for (int length = 1; length <= 12; ++length) lengths += std::string(static_cast<size_t>(length), 'x') + "\n";
+        test::WriteBytes(m_dir.File("w.txt"), lengths);
+        test::WriteBytes(m_dir.File("a.txt"), "a\nb\n");
+        test::WriteBytes(m_dir.File("b.txt"), "b\nc\n");
+        // Five characters, each in two equal lines: 32 combinations.
+        test::WriteBytes(m_dir.File("pairs.txt"), "a\na\nb\nb\nc\nc\nd\nd\ne\ne\n");
+    }
+
+    struct Option {
+        const char* command;
+        const char* name;   // as the usage error names it
+        const char* range;  // as the usage error says it
+        // Runs the command with the value; returns the number it used, as digits.
+        std::function<std::string(const test::CommandResult& run)> used;
+        std::string arguments;  // after the value
+    };
+
+    std::string SplitMaximum(const test::CommandResult&) {
+        // The file of the maximum takes the longer lines, so it is the highest one written.
+        for (int max = 99; max >= 0; --max) {
+            const std::string name = m_dir.File((max < 10 ? "w0" : "w") + std::to_string(max) + ".doc");
+            if (test::Exists(name)) {
+                RunCommand("rm -f " + ShellQuote(m_dir.Path()) + "/w*.doc");
+                return std::to_string(max);
+            }
+        }
+        return "none";
+    }
+
+    std::string MergeCode(const test::CommandResult&) {
+        const std::string c = test::ReadBytes(m_dir.File("c.txt"));
+        const char* outputs[] = {"a\n", "a\nc\n", "b\n", "a\nb\nc\n", "a\nb\nb\nc\n"};
+        for (int code = 1; code <= 5; ++code) {
+            if (c == outputs[code - 1]) return std::to_string(code);
+        }
+        return "none";
+    }
+
+    std::string CombineMaximum(const test::CommandResult& run) {
+        const size_t at = run.out.rfind("Klaar, ");
+        if (at == std::string::npos) return "none";
+        return run.out.substr(at + 7, run.out.find(' ', at + 7) - at - 7);
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(NumericOptionTest, ValuesAreDecimalWholeNumbersInTheOptionsRange) {
+    const std::string a = ShellQuote(m_dir.File("a.txt"));
+    const std::string b = ShellQuote(m_dir.File("b.txt"));
+    const Option options[] = {
+        {"split", "--max", "2 tot en met 99", [this](const auto& run) { return SplitMaximum(run); }, ShellQuote(m_dir.File("w.txt"))},
+        {"merge", "--code", "1 tot en met 5", [this](const auto& run) { return MergeCode(run); },
+         a + " " + b + " " + ShellQuote(m_dir.File("c.txt"))},
+        {"combine", "--max", "0 of meer", [this](const auto& run) { return CombineMaximum(run); }, ShellQuote(m_dir.File("pairs.txt"))},
+    };
+    const char* const kUsage = "usage";
+    const struct {
+        std::string value;
+        const char* split;  // the number used, or kUsage
+        const char* merge;
+        const char* combine;
+    } cases[] = {
+        {"010", "10", kUsage, "10"},
+        {"08", "8", kUsage, "8"},
+        {"05", "5", "5", "5"},
+        {"0x10", kUsage, kUsage, kUsage},
+        {"-1", kUsage, kUsage, kUsage},
+        {"+5", "5", "5", "5"},
+        {" 5", "5", "5", "5"},
+        {"5 ", kUsage, kUsage, kUsage},
+        {"1e1", kUsage, kUsage, kUsage},
+        {"", kUsage, kUsage, kUsage},
+        // Beyond 64 bits: out of range, and for a maximum of combinations no limit at all.
+        {"99999999999999999999", kUsage, kUsage, "32"},
+    };
+    for (const auto& c : cases) {
+        const char* expected[] = {c.split, c.merge, c.combine};
+        for (size_t i = 0; i < std::size(options); ++i) {
+            const Option& option = options[i];
+            SCOPED_TRACE(std::string(option.command) + " " + option.name + " '" + c.value + "'");
+            const auto run = RunCommand(Exe() + " " + option.command + " " + option.name + " " + ShellQuote(c.value) +
+                                        " " + option.arguments);
+            if (std::string(expected[i]) == kUsage) {
+                EXPECT_EQ(run.status, 2);
+                EXPECT_EQ(run.out, "");
+                EXPECT_EQ(run.err, "filetools: " + std::string(option.name) + ": de waarde moet een geheel getal van " +
+                                       option.range + " zijn, niet '" + c.value + "'\nZie 'filetools " +
+                                       option.command + " --help' voor meer informatie.\n");
+            } else {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(option.used(run), expected[i]);
+            }
+        }
+    }
+}
 
 TEST(CommandLineTest, VersionNamesTheProgramAndItsTerms) {
     const auto result = RunCommand(Exe() + " --version");

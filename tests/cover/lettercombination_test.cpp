@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,53 @@ TEST_F(LetterCombinationTest, MaximumAndStopKeepTheFirstCombinations) {
     ASSERT_LT(found.size(), all.size());
     EXPECT_EQ(Lines(found.begin(), found.end() - 1), Lines(all.begin(), all.begin() + static_cast<long>(found.size()) - 1));
     EXPECT_EQ(found.back(), "Klaar, " + std::to_string(found.size() - 2) + " regels");
+}
+
+// A stop before the first combination is found: the search may have left some unfound, so the
+// listing ends with its count, never with "Geen resultaat gevonden".
+TEST_F(LetterCombinationTest, AStopBeforeAnythingIsFoundCountsNone) {
+    const CommandResult result = Run(ManyCombinations(), 0, [] { g_bStopSearch = 1; });
+    EXPECT_EQ(result.outcome, Outcome::kStopped);
+    EXPECT_EQ(m_record.report.lines, (Lines{kStart, "Klaar, 0 regels"}));
+}
+
+// The table is shared with "TekenFreq": it holds what CountCharacters leaves in it.
+TEST_F(LetterCombinationTest, LeavesTheCharacterTableAsTheCountDoes) {
+    const std::string bytes = "b\xE9 a\r\nab\n\x01z";
+    Run(bytes);
+    RecordingOperations other;
+    CharFrequency counted(other.ops);
+    ASSERT_FALSE(counted.CountCharacters(m_dir.File("lines.txt"), CountMode::Columns).Failed());
+    EXPECT_EQ(m_frequency.ColumnCount(), 4);
+    EXPECT_EQ(counted.ColumnCount(), 4);
+    for (int i = 0; i < kCharTableSize; ++i) {
+        EXPECT_EQ(m_frequency.m_charTable[i].nCode, counted.m_charTable[i].nCode) << i;
+        EXPECT_EQ(m_frequency.m_charTable[i].nCount, counted.m_charTable[i].nCount) << i;
+        EXPECT_EQ(m_frequency.m_charTable[i].nColumn, counted.m_charTable[i].nColumn) << i;
+    }
+    EXPECT_EQ(m_frequency.m_charTable[kCharTotals].nCount, static_cast<std::int64_t>(bytes.size()));
+}
+
+// A report box that runs out of memory with its first combination, as a long listing may.
+class ReportWithoutMemory : public RecordingReportBox {
+public:
+    void AddString(std::string_view text) override {
+        if (lines.size() == 1) throw std::bad_alloc();
+        RecordingReportBox::AddString(text);
+    }
+};
+
+TEST_F(LetterCombinationTest, MemoryThatCannotBeHadIsOnvoldoendeGeheugen) {
+    ReportWithoutMemory report;
+    RecordingProgressBar progress;
+    LetterCombination combination(Operations{report, progress}, m_frequency);
+    const std::string path = m_dir.File("lines.txt");
+    test::WriteBytes(path, ManyCombinations());
+    const CommandResult result = combination.RunLetterCombination(path, 0, {});
+    EXPECT_TRUE(result.Failed());
+    ASSERT_TRUE(result.warning);
+    EXPECT_EQ(result.warning->text, "Onvoldoende geheugen");
+    EXPECT_EQ(result.warning->caption, "Oei");
 }
 
 }  // namespace
