@@ -26,8 +26,8 @@ CommandResult LetterCombination::RunLetterCombination(const std::string& name, s
     // Cleared first, so that a stop asked for while the file is read is not lost.
     g_bStopSearch = 0;
     m_ops.report.ResetContent();
-    m_ops.report.AddString("Start combineren tekens");
     try {
+        m_ops.report.AddString("Start combineren tekens");
         return Combine(name, maxSolutions, std::move(pump));
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
