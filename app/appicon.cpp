@@ -4,7 +4,8 @@ namespace ft {
 
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icons/filetools-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/filetools-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -12,8 +12,8 @@
 namespace ft {
 
 struct DialogControls {
-    std::vector<QWidget*> widgets;       // one per template row, in template order
-    std::map<int, QWidget*> byId;        // the controls that have an id
+    std::vector<QWidget*> widgets;  // one per template row, in template order
+    std::map<int, QWidget*> byId;   // the controls that have an id
     std::vector<QButtonGroup*> radioGroups;
 };
 

@@ -10,15 +10,15 @@ namespace ft {
 enum class ControlKind {
     DefaultButton,  // the push button that Enter presses
     Button,
-    Edit,           // single line, border, scrolls horizontally
-    NumberEdit,     // as Edit, typing takes digits only
-    StatusEdit,     // read-only, no border, not a tab stop
-    HiddenEdit,     // never shown
+    Edit,        // single line, border, scrolls horizontally
+    NumberEdit,  // as Edit, typing takes digits only
+    StatusEdit,  // read-only, no border, not a tab stop
+    HiddenEdit,  // never shown
     Radio,
     CheckBox,
     ListBox,
     ProgressBar,
-    Label,          // static text, left aligned, wrapping
+    Label,  // static text, left aligned, wrapping
     GroupBox,
 };
 

@@ -33,12 +33,12 @@ std::optional<QString> DroppedFile(const QMimeData* mime) {
 const CFileToolsDlg::FileField CFileToolsDlg::kFileFields[] = {
     {IDC_INPUT_FILE, IDC_BROWSE_INPUT_FILE, FileChooserMode::Open, "Geef naam van te sorteren bestand", kTextFiles,
      &CFileToolsDlg::m_strInputFile, true},
-    {IDC_OUTPUT_FILE, IDC_BROWSE_OUTPUT_FILE, FileChooserMode::Save, "Geef naam van gesorteerd bestand",
-     kResultFiles, &CFileToolsDlg::m_strOutputFile, false},
-    {IDC_FILE_A, IDC_BROWSE_FILE_A, FileChooserMode::Open, "Geef naam van eerste samen te voegen bestand",
-     kTextFiles, &CFileToolsDlg::m_strFileA, true},
-    {IDC_FILE_B, IDC_BROWSE_FILE_B, FileChooserMode::Open, "Geef naam van tweede samen te voegen bestand",
-     kTextFiles, &CFileToolsDlg::m_strFileB, true},
+    {IDC_OUTPUT_FILE, IDC_BROWSE_OUTPUT_FILE, FileChooserMode::Save, "Geef naam van gesorteerd bestand", kResultFiles,
+     &CFileToolsDlg::m_strOutputFile, false},
+    {IDC_FILE_A, IDC_BROWSE_FILE_A, FileChooserMode::Open, "Geef naam van eerste samen te voegen bestand", kTextFiles,
+     &CFileToolsDlg::m_strFileA, true},
+    {IDC_FILE_B, IDC_BROWSE_FILE_B, FileChooserMode::Open, "Geef naam van tweede samen te voegen bestand", kTextFiles,
+     &CFileToolsDlg::m_strFileB, true},
     {IDC_FILE_C, IDC_BROWSE_FILE_C, FileChooserMode::Save, "Geef naam van samengevoegd bestand", kResultFiles,
      &CFileToolsDlg::m_strFileC, false},
 };

@@ -243,8 +243,8 @@ SortOptions CFileToolsDlg::CurrentSortOptions() const {
 // was pressed in them, and the options when they were clicked.
 void CFileToolsDlg::OnSort() {
     FileSorter sorter(CommandOperations(), CurrentSortOptions());
-    ShowResult(sorter.RunSort(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile),
-                              TextBytes(m_strKeyPositions)));
+    ShowResult(
+        sorter.RunSort(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile), TextBytes(m_strKeyPositions)));
     UpdateData(false);
     sorter.Release();
 }
@@ -272,7 +272,8 @@ void CFileToolsDlg::OnLetterCombination() {
     if (m_bSearching) return;
     const QScopedValueRollback searching(m_bSearching, true);
     SearchInProgress search(this, Controls());
-    ShowResult(m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
+    ShowResult(
+        m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
 }
 
 // The warning box first, as the command ended with it; then the status for the next exchange

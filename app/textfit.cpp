@@ -63,12 +63,12 @@ void FitTextsToControls(const std::vector<QWidget*>& controls) {
     // Inner boxes first: a box grown for its controls may make the box around it grow too.
     std::vector<QWidget*> boxes;
     for (const auto& entry : contents) boxes.push_back(entry.first);
-    std::sort(boxes.begin(), boxes.end(), [](const QWidget* a, const QWidget* b) {
-        return a->width() * a->height() < b->width() * b->height();
-    });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const QWidget* a, const QWidget* b) { return a->width() * a->height() < b->width() * b->height(); });
     for (QWidget* box : boxes) {
         int right = box->geometry().right();
-        for (const QWidget* control : contents.at(box)) right = std::max(right, control->geometry().right() + margins[box]);
+        for (const QWidget* control : contents.at(box))
+            right = std::max(right, control->geometry().right() + margins[box]);
         box->resize(right - box->x() + 1, box->height());
     }
 }

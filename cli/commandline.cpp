@@ -14,21 +14,14 @@ namespace {
 
 // What `filetools --version` prints, in the manner of the tools it stands beside.
 constexpr const char* kVersionText =
-    "filetools " FILETOOLS_VERSION "\n"
+    "filetools " FILETOOLS_VERSION
+    "\n"
     "Copyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat toestaat.";
 
 // Every command of the command line; adding a command means adding its factory here.
 constexpr CommandFactory kCommands[] = {
-    AddSortCommand,
-    AddMergeCommand,
-    AddPreviewCommand,
-    AddSplitCommand,
-    AddFreqCommand,
-    AddFoldCommand,
-    AddFirstWordCommand,
-    AddLetterSortCommand,
-    AddAnagramCommand,
-    AddCombineCommand,
+    AddSortCommand, AddMergeCommand,     AddPreviewCommand,    AddSplitCommand,   AddFreqCommand,
+    AddFoldCommand, AddFirstWordCommand, AddLetterSortCommand, AddAnagramCommand, AddCombineCommand,
 };
 
 void UseDutchLabels(CLI::App& app) {
@@ -66,9 +59,10 @@ int ComplainOfParse(CLI::App& app, const CLI::ParseError& error, int argc, char*
 int RunFileTools(int argc, char** argv) {
     if (argc <= 1) return RunDialog(argc, argv);
 
-    CLI::App app("filetools: tekstbestanden sorteren, samenvoegen en splitsen, en woordlijsten bewerken.\n"
-                 "Zonder opdracht opent het dialoogvenster.",
-                 "filetools");
+    CLI::App app(
+        "filetools: tekstbestanden sorteren, samenvoegen en splitsen, en woordlijsten bewerken.\n"
+        "Zonder opdracht opent het dialoogvenster.",
+        "filetools");
     app.option_defaults()->group("Opties");
     app.set_help_flag("-h,--help", "Toon deze hulp en stop");
     app.set_version_flag("--version", kVersionText, "Toon het versienummer en stop");

@@ -33,7 +33,7 @@ private:
     void Print(std::string_view bytes);
 
     std::FILE* m_out;
-    ConsoleProgressBar* m_bar;  // null where the lines do not go to a terminal
+    ConsoleProgressBar* m_bar;         // null where the lines do not go to a terminal
     std::vector<std::string> m_lines;  // what the box holds since its last reset
     std::string m_batch;               // a batch of lines as printed, to print in one write
 };

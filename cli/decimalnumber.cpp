@@ -23,8 +23,8 @@ std::string CheckDecimal(std::string& value, std::int64_t min, std::optional<std
         value = std::to_string(*number);
         return {};
     }
-    const std::string range = max ? std::to_string(min) + " tot en met " + std::to_string(*max)
-                                  : std::to_string(min) + " of meer";
+    const std::string range =
+        max ? std::to_string(min) + " tot en met " + std::to_string(*max) : std::to_string(min) + " of meer";
     return "de waarde moet een geheel getal van " + range + " zijn, niet '" + value + "'";
 }
 
@@ -55,8 +55,7 @@ CLI::Validator DecimalNumber(std::int64_t min, std::int64_t max) {
 }
 
 CLI::Validator DecimalNumber(std::int64_t min) {
-    return CLI::Validator([min](std::string& value) { return CheckDecimal(value, min, std::nullopt); }, "",
-                          "DECIMAL");
+    return CLI::Validator([min](std::string& value) { return CheckDecimal(value, min, std::nullopt); }, "", "DECIMAL");
 }
 
 }  // namespace ft

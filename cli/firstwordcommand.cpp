@@ -10,7 +10,8 @@ namespace ft {
 
 CommandRunner AddFirstWordCommand(CLI::App& app) {
     auto input = std::make_shared<std::string>();
-    CLI::App* command = app.add_subcommand("firstword", "Toon de groepen opeenvolgende regels die met hetzelfde woord beginnen, met hun aantal");
+    CLI::App* command = app.add_subcommand(
+        "firstword", "Toon de groepen opeenvolgende regels die met hetzelfde woord beginnen, met hun aantal");
     command->add_option("INPUT", *input, "Te lezen bestand")->required();
     return [input] {
         ConsoleOperations console;

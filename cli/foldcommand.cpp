@@ -6,8 +6,8 @@
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 #include "cli/usagemessage.h"
-#include "texttools/diacritics.h"
 #include "textio/standardstream.h"
+#include "texttools/diacritics.h"
 
 namespace ft {
 
@@ -34,8 +34,9 @@ CommandRunner AddFoldCommand(CLI::App& app) {
     auto args = std::make_shared<FoldArguments>();
     CLI::App* fold = app.add_subcommand(
         "fold", "Kopieer een tekstbestand met letters met accenten (Latin-1) als kleine letters zonder accent");
-    fold->add_option("-o,--output", args->output,
-                     "Uitvoerbestand, een ander bestand dan de invoer (leeg = invoernaam met \"d\" erachter; - = standaarduitvoer)");
+    fold->add_option(
+        "-o,--output", args->output,
+        "Uitvoerbestand, een ander bestand dan de invoer (leeg = invoernaam met \"d\" erachter; - = standaarduitvoer)");
     fold->add_option("INPUT", args->input, "Te bewerken bestand (- = standaardinvoer, dan met -o)")->required();
     return [args] { return RunFoldCommand(*args); };
 }

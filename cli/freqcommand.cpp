@@ -21,8 +21,8 @@ int RunFreq(const std::string& input) {
 
 CommandRunner AddFreqCommand(CLI::App& app) {
     auto input = std::make_shared<std::string>();
-    CLI::App* freq = app.add_subcommand(
-        "freq", "Tel hoe vaak elke bytewaarde in een bestand voorkomt, met het percentage");
+    CLI::App* freq =
+        app.add_subcommand("freq", "Tel hoe vaak elke bytewaarde in een bestand voorkomt, met het percentage");
     freq->add_option("INPUT", *input, "Te tellen bestand (binair gelezen, ook CR telt mee)")->required();
     return [input] { return RunFreq(*input); };
 }

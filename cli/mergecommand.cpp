@@ -37,15 +37,18 @@ CommandRunner AddMergeCommand(CLI::App& app) {
     merge->add_option("-k,--keys", args->options.m_strKeyPositions,
                       "Sorteer- en samenvoegposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
     merge->add_flag("-r,--descending", args->descending, "A en B zijn aflopend gesorteerd");
-    merge->add_option("-c,--code", args->options.m_nMergeCode,
-                      "Wat naar C gaat: 1 in A en niet in B; 2 in A en niet in B én in B en niet in A; "
-                      "3 in A en B; 4 in A of B, gelijke één keer; 5 alles uit A en B")
+    merge
+        ->add_option("-c,--code", args->options.m_nMergeCode,
+                     "Wat naar C gaat: 1 in A en niet in B; 2 in A en niet in B én in B en niet in A; "
+                     "3 in A en B; 4 in A of B, gelijke één keer; 5 alles uit A en B")
         ->type_name("1..5")
         ->transform(DecimalNumber(1, 5))
         ->default_val(3);
     merge->add_option("A", args->options.m_strFileA, "Eerste gesorteerde bestand (- = standaardinvoer)")->required();
     merge->add_option("B", args->options.m_strFileB, "Tweede gesorteerde bestand (- = standaardinvoer)")->required();
-    merge->add_option("C", args->options.m_strFileC, "Samengevoegd bestand (een ander bestand dan A en B; - = standaarduitvoer)")
+    merge
+        ->add_option("C", args->options.m_strFileC,
+                     "Samengevoegd bestand (een ander bestand dan A en B; - = standaarduitvoer)")
         ->required();
     return [args] { return RunMergeCommand(*args); };
 }

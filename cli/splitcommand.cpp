@@ -7,8 +7,8 @@
 #include "cli/consoleoperations.h"
 #include "cli/decimalnumber.h"
 #include "cli/usagemessage.h"
-#include "texttools/split.h"
 #include "textio/standardstream.h"
+#include "texttools/split.h"
 
 namespace ft {
 
@@ -34,14 +34,16 @@ int RunSplitCommand(const SplitArguments& args) {
 CommandRunner AddSplitCommand(CLI::App& app) {
     auto args = std::make_shared<SplitArguments>();
     CLI::App* split = app.add_subcommand("split", "Splits een tekstbestand in een bestand per regellengte");
-    split->add_option("-m,--max", args->maxLength,
-                      "In lengtes 00 t/m MAX; het bestand van MAX krijgt ook alle langere regels")
+    split
+        ->add_option("-m,--max", args->maxLength,
+                     "In lengtes 00 t/m MAX; het bestand van MAX krijgt ook alle langere regels")
         ->type_name("2..99")
         ->transform(DecimalNumber(kSplitMinLength, kSplitMaxLength))
         ->default_val(kSplitDefaultLength);
-    split->add_option("INPUT", args->input,
-                      "Te splitsen bestand; de uitvoer heet als de invoer, met de lengte en .doc in plaats van "
-                      "de extensie")
+    split
+        ->add_option("INPUT", args->input,
+                     "Te splitsen bestand; de uitvoer heet als de invoer, met de lengte en .doc in plaats van "
+                     "de extensie")
         ->required();
     return [args] { return RunSplitCommand(*args); };
 }

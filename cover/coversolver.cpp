@@ -129,7 +129,8 @@ void CCoverSolver::Solve() {
     m_arrChosen.reserve(m_nColumns);
     m_branchRows.clear();
     bool bits = m_bookkeeping == Bookkeeping::kBitSets;
-    if (m_bookkeeping == Bookkeeping::kChosenBySize) bits = m_nRows <= kBitSetMaxRows && m_nColumns <= kBitSetMaxColumns;
+    if (m_bookkeeping == Bookkeeping::kChosenBySize)
+        bits = m_nRows <= kBitSetMaxRows && m_nColumns <= kBitSetMaxColumns;
     if (bits) {
         BuildBitSets();
         SearchBits(0);
@@ -234,7 +235,8 @@ void CCoverSolver::SearchBits(size_t depth) {
         // The column's fitting rows in increasing order; after a stop every deeper step would
         // return at once without recording anything.
         for (std::uint64_t branch = columnBits[w] & fitting[w]; branch != 0 && !MustStop(); branch &= branch - 1) {
-            const auto row = static_cast<std::uint32_t>(w * kRowsPerBitWord + static_cast<size_t>(std::countr_zero(branch)));
+            const auto row =
+                static_cast<std::uint32_t>(w * kRowsPerBitWord + static_cast<size_t>(std::countr_zero(branch)));
             std::copy(counts, counts + m_nColumns, childCounts);
             const std::uint32_t rowFirst = rowFirstCell[row];
             const std::uint32_t rowEnd = rowFirstCell[row + 1];

@@ -42,8 +42,7 @@ public:
     // Columns: width × height + extra columns (at least 1). A character other than '0' at
     // position p of the initial mask marks column p as covered before the search. A maximum of
     // 0 or less means no limit on the number of solutions.
-    CCoverSolver(int extraColumns, int width, int height, std::string_view initialMask,
-                 std::int64_t maxSolutions);
+    CCoverSolver(int extraColumns, int width, int height, std::string_view initialMask, std::int64_t maxSolutions);
     virtual ~CCoverSolver();
 
     CCoverSolver(const CCoverSolver&) = delete;
@@ -114,11 +113,11 @@ private:
     static constexpr std::int64_t kAllCovered = -2;
 
     size_t m_nColumns;
-    size_t m_nWordsPerRow;          // 32-bit words per row: (m_nColumns - 1) / 32 + 1
+    size_t m_nWordsPerRow;  // 32-bit words per row: (m_nColumns - 1) / 32 + 1
     std::uint64_t m_nRows = 0;
     std::vector<std::uint32_t> m_arrRowBits;  // word w of row r at r * m_nWordsPerRow + w
     std::string m_strInitialMask;
-    std::vector<std::uint32_t> m_pCovered;    // the columns covered so far, as a row's bits
+    std::vector<std::uint32_t> m_pCovered;                  // the columns covered so far, as a row's bits
     std::vector<std::vector<std::uint32_t>> m_pColumnRows;  // per column its rows, increasing
 
     // The cells: one per (row, column) pair that is set, row after row, columns increasing. A
@@ -137,7 +136,7 @@ private:
     };
     std::vector<Cell> m_cells;
     std::vector<std::uint32_t> m_cellRow;
-    std::vector<std::uint32_t> m_rowFirstCell;   // row r's cells: [m_rowFirstCell[r], m_rowFirstCell[r+1])
+    std::vector<std::uint32_t> m_rowFirstCell;  // row r's cells: [m_rowFirstCell[r], m_rowFirstCell[r+1])
     std::vector<ColumnSlots> m_columnSlotsOf;
     std::vector<std::uint32_t> m_columnSlots;
 
@@ -151,12 +150,12 @@ private:
     std::vector<std::uint32_t> m_cellColumn;     // the column of each cell, packed for the step's inner loop
     Bookkeeping m_bookkeeping = Bookkeeping::kChosenBySize;
 
-    std::vector<std::uint32_t> m_arrChosen;      // rows of the partial solution, as chosen
-    std::vector<std::uint32_t> m_branchRows;     // per open step, the rows it still has to try
-    std::vector<std::uint64_t> m_sortedRows;     // one solution's rows, for recording
+    std::vector<std::uint32_t> m_arrChosen;   // rows of the partial solution, as chosen
+    std::vector<std::uint32_t> m_branchRows;  // per open step, the rows it still has to try
+    std::vector<std::uint64_t> m_sortedRows;  // one solution's rows, for recording
 
-    std::vector<std::uint64_t> m_arrSolutions;   // the records, end to end, in the order found
-    std::vector<size_t> m_solutionStart;         // where each record begins in m_arrSolutions
+    std::vector<std::uint64_t> m_arrSolutions;  // the records, end to end, in the order found
+    std::vector<size_t> m_solutionStart;        // where each record begins in m_arrSolutions
     std::uint64_t m_nSolutions = 0;
     std::int64_t m_nMaxSolutions;
     bool m_bKeepSolutions = true;

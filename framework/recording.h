@@ -11,7 +11,10 @@ namespace ft {
 
 class RecordingReportBox : public ReportBox {
 public:
-    void ResetContent() override { lines.clear(); ++resets; }
+    void ResetContent() override {
+        lines.clear();
+        ++resets;
+    }
     void AddString(std::string_view text) override { lines.emplace_back(text); }
     long GetCount() const override { return static_cast<long>(lines.size()); }
     std::string GetText(long index) const override { return lines.at(static_cast<size_t>(index)); }

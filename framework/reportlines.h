@@ -30,9 +30,9 @@ public:
 
 private:
     ReportBox& m_report;
-    std::string m_bytes;          // the lines of the batch, each followed by a newline
-    size_t m_used = 0;            // bytes of m_bytes that the batch holds
-    std::vector<size_t> m_ends;   // where each line ends in m_bytes (at its newline)
+    std::string m_bytes;         // the lines of the batch, each followed by a newline
+    size_t m_used = 0;           // bytes of m_bytes that the batch holds
+    std::vector<size_t> m_ends;  // where each line ends in m_bytes (at its newline)
     std::vector<std::string_view> m_texts;
 };
 

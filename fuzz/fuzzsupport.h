@@ -39,9 +39,7 @@ inline const std::string& ScratchFolder() {
     return folder;
 }
 
-inline std::string ScratchFile(std::string_view name) {
-    return ScratchFolder() + "/" + std::string(name);
-}
+inline std::string ScratchFile(std::string_view name) { return ScratchFolder() + "/" + std::string(name); }
 
 // Stops the run when a property does not hold, so that the fuzzer keeps the input.
 inline void Check(bool holds, const char* what) {

@@ -20,12 +20,8 @@ namespace {
 
 constexpr size_t kMaxRecords = 8;
 
-bool IsCSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number as strtod reads it from `p`, decimal only: where none stands there, 0 and `p`
 // stays. `tooLarge` for a value beyond the range of a 32-bit int.
@@ -97,9 +93,7 @@ void CheckParse(std::string_view text, KeySet& keys) {
     }
 }
 
-int Sign(int value) {
-    return (value > 0) - (value < 0);
-}
+int Sign(int value) { return (value > 0) - (value < 0); }
 
 // The comparison's steps, byte by byte, on records that carry their lengths.
 int ReferenceCompare(const KeySet& keys, std::string_view a, std::string_view b) {

@@ -140,10 +140,8 @@ Expected ReferenceMergeFiles(const MergeOptions& options, std::string_view a, st
     ReferenceMerge merge(keys, options.m_nMergeCode, inA, inB);
     expected.done = merge.Run();
     expected.c = Written(merge.C(), LineEndOfC(a, b));
-    if (expected.done)
-        expected.report = merge.Counts();
-    else
-        expected.warning = merge.Error();
+    if (expected.done) expected.report = merge.Counts();
+    else expected.warning = merge.Error();
     return expected;
 }
 
@@ -200,10 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     Check(rec.report.lines == expected.report, "the six counts");
     // C is made only by a merge that ran to its end.
-    if (expected.done)
-        Check(ft::test::ReadBytes(options.m_strFileC) == expected.c, "C");
-    else
-        Check(!ft::test::Exists(options.m_strFileC), "no C after a refusal or an order error");
+    if (expected.done) Check(ft::test::ReadBytes(options.m_strFileC) == expected.c, "C");
+    else Check(!ft::test::Exists(options.m_strFileC), "no C after a refusal or an order error");
     Check(ft::test::ReadBytes(options.m_strFileA) == a && ft::test::ReadBytes(options.m_strFileB) == b,
           "A and B stay as they were");
     return 0;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the sanitizers, runs every test, then runs each fuzz
-# target for FILETOOLS_FUZZ_SECONDS (default 30; 0 skips the fuzzing).
+# Installs what is missing, checks the layout of the code against .clang-format, builds with the
+# sanitizers, runs every test, then runs each fuzz target for FILETOOLS_FUZZ_SECONDS (default 30;
+# 0 skips the fuzzing).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
+"$here/checkstyle.sh"
 "$here/build.sh" debug
 cd "$here/../build/debug"
 export QT_QPA_PLATFORM=offscreen

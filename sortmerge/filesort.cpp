@@ -126,9 +126,8 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
     m_pOffsets = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
     if (!m_pOffsets) throw std::bad_alloc();
     m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_pRecords.size);
-    RunParts(static_cast<int>(cuts.size()) - 1, [&](int p) {
-        LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]);
-    });
+    RunParts(static_cast<int>(cuts.size()) - 1,
+             [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]); });
     return count;
 }
 
@@ -171,8 +170,8 @@ void FileSorter::LayEntries(char* line, const char* end, const char* appended, S
     ForEachNewline(start, 0, static_cast<size_t>(end - start), [&](size_t at) {
         char* newline = start + at;
         const std::string_view record = newline == appended
-            ? std::string_view(line, static_cast<size_t>(newline + 1 - line))
-            : TextModeLine(line, newline);
+                                            ? std::string_view(line, static_cast<size_t>(newline + 1 - line))
+                                            : TextModeLine(line, newline);
         m_sortKey->SetEntry(*entry++, record.data(), record.size());
         line = newline + 1;
         return true;
@@ -211,7 +210,8 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
     chunk.leftOut = 0;
     std::string_view previous = from > 0 ? m_sortKey->Record(entries[from - 1]) : std::string_view();
     for (std::int64_t k = from; k < to; ++k) {
-        if (k + kAhead < to && !entries[k + kAhead].IsSameAsBefore()) __builtin_prefetch(block + entries[k + kAhead].offset);
+        if (k + kAhead < to && !entries[k + kAhead].IsSameAsBefore())
+            __builtin_prefetch(block + entries[k + kAhead].offset);
         const std::string_view record = m_sortKey->Record(entries[k]);
         const bool leftOut = IsLeftOut(k, record, previous);
         previous = record;

@@ -79,15 +79,16 @@ private:
     void CopyRecord(std::string_view record, OutputChunk& chunk) const;
     void AddView(std::string_view record, OutputChunk& chunk) const;
     static bool WriteChunk(SafeOutputFile& output, const OutputChunk& chunk);
-    bool WriteRound(SafeOutputFile& output, const std::vector<OutputChunk>& round, std::vector<std::string_view>& shown);
+    bool WriteRound(SafeOutputFile& output, const std::vector<OutputChunk>& round,
+                    std::vector<std::string_view>& shown);
     bool IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const;
     void GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const;
 
     Operations m_ops;
     SortOptions m_options;
     int m_threads;
-    FileBytes m_pRecords;                    // the records, back to back, each ending in a newline
-    LargeBlock<SortEntry> m_pOffsets;        // one entry per record, permuted by the sort
+    FileBytes m_pRecords;              // the records, back to back, each ending in a newline
+    LargeBlock<SortEntry> m_pOffsets;  // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
     LineEnd m_lineEnd = LineEnd::LF;
     CommandResult m_outOfMemory;  // the result for memory that runs out, made while memory is there

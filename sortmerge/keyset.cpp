@@ -89,8 +89,8 @@ int KeySet::CompareFields(std::string_view a, std::string_view b) const {
         const size_t start = static_cast<size_t>(m_nKeyStart[i]);
         const bool aEnded = start >= la;
         const bool bEnded = start >= lb;
-        if (aEnded && bEnded) continue;      // both end before the field: equal on it
-        if (aEnded) return -sign;            // the record that ends before the field comes first
+        if (aEnded && bEnded) continue;  // both end before the field: equal on it
+        if (aEnded) return -sign;        // the record that ends before the field comes first
         if (bEnded) return sign;
         const std::int64_t end = m_nKeyEnd[i];
         if (end <= static_cast<std::int64_t>(start)) continue;  // an empty field is equal

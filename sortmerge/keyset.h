@@ -37,7 +37,7 @@ public:
     int m_nKeyCount = 1;
     std::int32_t m_nKeyStart[kMaxKeys] = {0};
     std::int64_t m_nKeyEnd[kMaxKeys] = {INT64_MAX};  // exclusive
-    int m_nSortOrder = kAscending;  // 1 ascending, any other value descending
+    int m_nSortOrder = kAscending;                   // 1 ascending, any other value descending
 
 private:
     // Plain byte order, the shorter of two records that agree up to its end first.

@@ -289,15 +289,11 @@ bool FileMerger::MergeLoop() {
 }
 
 // The input has no more lines: it is exhausted, or it could not be read to its end.
-bool FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
-                            int which) {
+bool FileMerger::EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous, int which) {
     switch (stream.Failure()) {
-    case InputFailure::kNone:
-        break;
-    case InputFailure::kRead:
-        return RefuseInput(NameOf(which), stream.Error());
-    case InputFailure::kOutOfMemory:
-        throw std::bad_alloc();  // as if on this thread
+    case InputFailure::kNone: break;
+    case InputFailure::kRead: return RefuseInput(NameOf(which), stream.Error());
+    case InputFailure::kOutOfMemory: throw std::bad_alloc();  // as if on this thread
     }
     (which == 1 ? m_bEofA : m_bEofB) = true;
     record = {};

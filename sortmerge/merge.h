@@ -46,14 +46,14 @@ public:
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
     // The records are views into the blocks of their input, valid until the next record after
     // them is read. Each ends in a newline, also the last line of a file that has none.
-    std::string_view m_szRecA;       // current record of A
+    std::string_view m_szRecA;  // current record of A
     std::string_view m_szRecB;
-    std::string_view m_szPrevA;      // the record of A before the current one
+    std::string_view m_szPrevA;  // the record of A before the current one
     std::string_view m_szPrevB;
-    std::int64_t m_nReadA = 0;       // records read from A
+    std::int64_t m_nReadA = 0;  // records read from A
     std::int64_t m_nReadB = 0;
-    std::int64_t m_nWrittenC = 0;    // records written to C
-    std::int64_t m_nTakenA = 0;      // records of A consumed alone (A's record came first)
+    std::int64_t m_nWrittenC = 0;  // records written to C
+    std::int64_t m_nTakenA = 0;    // records of A consumed alone (A's record came first)
     std::int64_t m_nTakenB = 0;
     std::int64_t m_nEqualPairs = 0;  // pairs of an A and a B record equal on the keys
     std::int64_t m_nDupA = 0;        // records of A equal on the keys to their predecessor
@@ -72,12 +72,11 @@ private:
     CommandResult CloseFiles(bool merged);
     void GiveUpForMemory();
     CommandResult Aborted();
-    bool ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter,
-                        std::string_view& previous, int which);
+    bool ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter, std::string_view& previous,
+                        int which);
     [[gnu::cold]] bool EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
                                   int which);
-    [[gnu::cold]] bool RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter,
-                                   int which);
+    [[gnu::cold]] bool RefuseOrder(std::string_view previous, std::string_view line, std::int64_t counter, int which);
     bool RefuseInput(const std::string& name, int error);
     bool RefuseOutput();
     void WriteMergedRecord(std::string_view record);
@@ -91,12 +90,12 @@ private:
     MergeInput m_pFileA;
     MergeInput m_pFileB;
     std::unique_ptr<WriteQueue> m_queueC;  // C's full buffers, written by the read-ahead thread when it is idle
-    MergeReadAhead m_readAhead;  // declared after the inputs and the queue: stops before they go
+    MergeReadAhead m_readAhead;            // declared after the inputs and the queue: stops before they go
     SafeOutputFile m_pFileC;
-    bool m_bWriteFailed = false;  // a write to C failed; nothing more is written
-    std::optional<Warning> m_refusal;  // the warning of the refusal or error that ended the merge
+    bool m_bWriteFailed = false;               // a write to C failed; nothing more is written
+    std::optional<Warning> m_refusal;          // the warning of the refusal or error that ended the merge
     std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
-    CommandResult m_outOfMemory;  // the refusal for memory that runs out, made while memory is there
+    CommandResult m_outOfMemory;               // the refusal for memory that runs out, made while memory is there
 };
 
 }  // namespace ft

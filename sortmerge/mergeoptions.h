@@ -10,11 +10,11 @@ namespace ft {
 // What C receives, chosen with the radio buttons "In A en niet in B" .. "In A of B (complete
 // samenvoeging)".
 enum MergeCode : int {
-    kMergeOnlyInA = 1,       // A's records without an equal in B
-    kMergeInOneOnly = 2,     // records of A or B without an equal in the other
-    kMergeInBoth = 3,        // A's records that have an equal in B
-    kMergeUnionOnce = 4,     // every record, an equal pair once (B's record)
-    kMergeEverything = 5,    // every record of A and of B
+    kMergeOnlyInA = 1,     // A's records without an equal in B
+    kMergeInOneOnly = 2,   // records of A or B without an equal in the other
+    kMergeInBoth = 3,      // A's records that have an equal in B
+    kMergeUnionOnce = 4,   // every record, an equal pair once (B's record)
+    kMergeEverything = 5,  // every record of A and of B
 };
 
 struct MergeOptions {

@@ -30,7 +30,8 @@ void CompleteLastLine(LineBlock& block) {
         // and point the lines at their new place.
         std::vector<size_t> offsets;
         offsets.reserve(lines.size());
-        for (const std::string_view line : lines) offsets.push_back(static_cast<size_t>(line.data() - block.bytes.data()));
+        for (const std::string_view line : lines)
+            offsets.push_back(static_cast<size_t>(line.data() - block.bytes.data()));
         block.bytes.resize(end + 1);
         for (size_t i = 0; i < lines.size(); ++i) lines[i] = {block.bytes.data() + offsets[i], lines[i].size()};
     }

@@ -38,8 +38,8 @@ enum class InputFailure {
 struct MergeBatch {
     LineBlock lines;
     std::vector<signed char> outcomes;
-    std::optional<LineEnd> firstLineEnd;  // the file's first line end, once a line had one of its own
-    bool last = false;                    // holds no lines: the input ends here
+    std::optional<LineEnd> firstLineEnd;         // the file's first line end, once a line had one of its own
+    bool last = false;                           // holds no lines: the input ends here
     InputFailure failure = InputFailure::kNone;  // ... before the end of the file
     int error = 0;                               // the system's error number of a failed read
 };
@@ -86,9 +86,9 @@ private:
     // What the thread and the merge share: only with `mutex` held.
     struct Shared {
         struct Lane {
-            std::vector<MergeBatch*> free;  // to be read into
+            std::vector<MergeBatch*> free;   // to be read into
             std::vector<MergeBatch*> ready;  // read and checked, in file order, for the merge
-            bool done = false;              // the block that marks the end has been read
+            bool done = false;               // the block that marks the end has been read
         };
         std::mutex mutex;
         std::condition_variable freed;   // a block was handed back, output was queued, or stop

@@ -16,8 +16,7 @@ constexpr std::int64_t kInsertionSize = 48;
 // a shift and a mask.
 class DigitOf {
 public:
-    DigitOf(int byte, bool descending)
-        : m_high(byte < 8), m_shift(8 * (7 - byte % 8)), m_flip(descending ? 0xFF : 0) {}
+    DigitOf(int byte, bool descending) : m_high(byte < 8), m_shift(8 * (7 - byte % 8)), m_flip(descending ? 0xFF : 0) {}
     unsigned operator()(const SortEntry& entry) const {
         const std::uint64_t word = m_high ? entry.high : entry.low;
         return (static_cast<unsigned>(word >> m_shift) & 0xFF) ^ m_flip;
@@ -30,9 +29,7 @@ private:
 };
 
 // The 16 key bytes as one number, byte 0 the most significant.
-unsigned __int128 KeyOf(const SortEntry& entry) {
-    return static_cast<unsigned __int128>(entry.high) << 64 | entry.low;
-}
+unsigned __int128 KeyOf(const SortEntry& entry) { return static_cast<unsigned __int128>(entry.high) << 64 | entry.low; }
 
 // The first key byte (0..15) at which entries' keys differ from `first`'s, given the bits in
 // which some entry's words differ from it; kKeyBytes when they are all the same.

@@ -21,11 +21,7 @@ constexpr std::int64_t kThreadedSortSize = kShareSize * 4;
 
 QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
                          int maxLevel)
-    : m_key(key),
-      m_entries(entries),
-      m_count(count),
-      m_progress(progress),
-      m_maxLevel(maxLevel) {
+    : m_key(key), m_entries(entries), m_count(count), m_progress(progress), m_maxLevel(maxLevel) {
     if (m_maxLevel < 0) m_maxLevel = 64 + 4 * static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count)));
 }
 

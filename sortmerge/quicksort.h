@@ -22,8 +22,7 @@ class QuickSorter {
 public:
     // `maxLevel` is how deeply ranges may nest before the heapsort takes over; by default
     // 64 + 4·log2(count).
-    QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
-                int maxLevel = -1);
+    QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress, int maxLevel = -1);
 
     // Sorts positions lo..hi (inclusive). Uses up to `threads` threads; progress is set only
     // from the calling thread.

@@ -20,7 +20,7 @@ namespace ft {
 // with its length. The 16 key bytes are what orders entries before any record is read.
 struct SortEntry {
     static constexpr int kPrefixBytes = 15;
-    static constexpr int kCountByte = kPrefixBytes;   // after the prefix: how many bytes it holds, plus one
+    static constexpr int kCountByte = kPrefixBytes;  // after the prefix: how many bytes it holds, plus one
     static constexpr int kKeyBytes = kPrefixBytes + 1;
     static constexpr int kOffsetBits = 40;
     static constexpr int kLengthBits = 64 - kOffsetBits;
@@ -87,9 +87,7 @@ public:
 
     // Whole-record key: entries with the same prefix that their records go on past share the
     // next `depth` + 15 bytes; Deepen gives such an entry the prefix of the 15 bytes after them.
-    bool CanDeepen(const SortEntry& entry) const {
-        return m_wholeRecordKey && entry.CountByte() == kPrefixBytes + 1;
-    }
+    bool CanDeepen(const SortEntry& entry) const { return m_wholeRecordKey && entry.CountByte() == kPrefixBytes + 1; }
     void Deepen(SortEntry& entry, std::uint64_t newDepth) const;
 
     // The entry's record, with its newline.

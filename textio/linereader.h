@@ -21,8 +21,8 @@ namespace ft {
 struct LineBlock {
     ByteBuffer bytes;
     std::vector<std::string_view> lines;
-    std::uint64_t offset = 0;  // where bytes[0] stands in the file
-    std::uint64_t end = 0;     // where the last line ends in the file
+    std::uint64_t offset = 0;            // where bytes[0] stands in the file
+    std::uint64_t end = 0;               // where the last line ends in the file
     LineEnd firstLineEnd = LineEnd::LF;  // the reader's FirstLineEnd after the last line
 
     // Bytes of the file up to the end of lines[i].

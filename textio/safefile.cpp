@@ -23,7 +23,6 @@ namespace ft {
 
 namespace {
 
-
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -149,8 +148,8 @@ bool SafeOutputFile::OpenDirect(int fd) {
 bool SafeOutputFile::Flush() {
     if (m_failed || m_fd < 0) return false;
     if (m_used > 0) {
-        const bool ok = m_queue != nullptr ? m_queue->Hand(m_buffer, m_used)
-                                           : WriteFully(m_fd, m_buffer.data(), m_used);
+        const bool ok =
+            m_queue != nullptr ? m_queue->Hand(m_buffer, m_used) : WriteFully(m_fd, m_buffer.data(), m_used);
         if (!ok) Fail(m_queue != nullptr ? m_queue->Error() : errno);
     }
     m_used = 0;

@@ -71,7 +71,9 @@ std::string ByteLabel(int byte) {
 
 CharFrequency::CharFrequency(const Operations& ops) : m_ops(ops) { ResetTable(); }
 
-CommandResult CharFrequency::RunCharFrequency(const std::string& name) { return CountCharacters(name, CountMode::Report); }
+CommandResult CharFrequency::RunCharFrequency(const std::string& name) {
+    return CountCharacters(name, CountMode::Report);
+}
 
 CommandResult CharFrequency::CountCharacters(const std::string& name, CountMode mode) {
     m_nColumns = 0;
@@ -148,7 +150,8 @@ void CharFrequency::ListReport(const std::string& name) {
     for (int byte = 0; byte < kCharTotals; ++byte) {
         const CharFreqEntry& entry = m_charTable[byte];
         if (entry.nCount == 0) continue;
-        report.AddString(Format("%s: %8ld %5.1f", ByteLabel(byte).c_str(), static_cast<long>(entry.nCount), entry.dPercent));
+        report.AddString(
+            Format("%s: %8ld %5.1f", ByteLabel(byte).c_str(), static_cast<long>(entry.nCount), entry.dPercent));
     }
     report.AddString("");
     const CharFreqEntry& totals = m_charTable[kCharTotals];

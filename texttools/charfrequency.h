@@ -23,9 +23,9 @@ struct CharFreqEntry {
                                // set only by a report count
 };
 
-inline constexpr int kCharTotals = 256;                  // index of the totals row
-inline constexpr int kCharTableSize = kCharTotals + 1;   // one row per byte value, then the totals
-inline constexpr unsigned kLastInvisibleByte = 32;       // the blank and the control bytes get no column
+inline constexpr int kCharTotals = 256;                 // index of the totals row
+inline constexpr int kCharTableSize = kCharTotals + 1;  // one row per byte value, then the totals
+inline constexpr unsigned kLastInvisibleByte = 32;      // the blank and the control bytes get no column
 
 // What CountCharacters does besides counting.
 enum class CountMode {

@@ -11,9 +11,9 @@
 #endif
 
 #include "framework/format.h"
-#include "texttools/foldtable.h"
 #include "textio/newlinescan.h"
 #include "textio/samefile.h"
+#include "texttools/foldtable.h"
 
 namespace ft {
 
@@ -176,7 +176,8 @@ bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out) {
         if (got < 0) return false;
         const bool kept = copy.KeptCr();
         buffer[0] = '\r';
-        if (!copy.Block(buffer.data() + (kept ? 0 : 1), static_cast<size_t>(got) + (kept ? 1 : 0), got == 0, m_nChanged)) {
+        if (!copy.Block(buffer.data() + (kept ? 0 : 1), static_cast<size_t>(got) + (kept ? 1 : 0), got == 0,
+                        m_nChanged)) {
             return false;
         }
         if (got == 0) break;

@@ -15,8 +15,22 @@ inline constexpr std::string_view kAccentedLetters =
     "\xC0\xC1\xC2\xC4\xC5\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD"
     "\xE0\xE1\xE2\xE3\xE4\xE5\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFB\xFC\xFD\xFF";
 inline constexpr std::string_view kPlainLetters =
-    "aaaaa" "c" "eeee" "iiii" "n" "oooooo" "uuuu" "y"
-    "aaaaaa" "c" "eeee" "iiii" "n" "oooooo" "uuu" "yy";
+    "aaaaa"
+    "c"
+    "eeee"
+    "iiii"
+    "n"
+    "oooooo"
+    "uuuu"
+    "y"
+    "aaaaaa"
+    "c"
+    "eeee"
+    "iiii"
+    "n"
+    "oooooo"
+    "uuu"
+    "yy";
 
 static_assert(kAccentedLetters.size() == 53 && kPlainLetters.size() == kAccentedLetters.size());
 

@@ -49,7 +49,9 @@ constexpr int kRegisterBytes = 16;
 inline Reg Min(Reg a, Reg b) { return _mm_min_epu8(a, b); }
 inline Reg Max(Reg a, Reg b) { return _mm_max_epu8(a, b); }
 inline Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
-inline Reg Select(Reg low, Reg high, Reg mask) { return _mm_or_si128(_mm_andnot_si128(mask, low), _mm_and_si128(mask, high)); }
+inline Reg Select(Reg low, Reg high, Reg mask) {
+    return _mm_or_si128(_mm_andnot_si128(mask, low), _mm_and_si128(mask, high));
+}
 inline Reg AllLanes() { return _mm_set1_epi8(-1); }
 inline Reg NoLanes() { return _mm_setzero_si128(); }
 inline Reg LoadWhole(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
@@ -119,7 +121,8 @@ inline Reg PairInPlace(Reg pair, int k, int m) {
                                        23, 24, 25, 26, 27, 28, 29, 30, 31);
     const Reg inSecond = _mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(k - 1)));
     const Reg past = _mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(m - 1)));
-    const Reg index = _mm256_or_si256(_mm256_add_epi8(lanes, _mm256_and_si256(inSecond, _mm256_set1_epi8(static_cast<char>(2 * k - m)))), past);
+    const Reg index = _mm256_or_si256(
+        _mm256_add_epi8(lanes, _mm256_and_si256(inSecond, _mm256_set1_epi8(static_cast<char>(2 * k - m)))), past);
     return _mm256_or_si256(_mm256_shuffle_epi8(pair, index), past);
 }
 
@@ -131,9 +134,10 @@ inline Reg LoadPartial(const unsigned char* p, int m) {
     __m128i pair;
     int k = 16;
     if (m >= 16) {
-        return PairInPlace(_mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 16)), 1),
-                           16, m);
+        return PairInPlace(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 16)), 1),
+            16, m);
     }
     if (m >= 8) {
         k = 8;
@@ -145,7 +149,8 @@ inline Reg LoadPartial(const unsigned char* p, int m) {
         std::uint32_t last;
         std::memcpy(&first, p, 4);
         std::memcpy(&last, p + m - 4, 4);
-        pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)), _mm_cvtsi32_si128(static_cast<int>(last)));
+        pair =
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)), _mm_cvtsi32_si128(static_cast<int>(last)));
     } else {
         std::uint32_t few = p[0];
         if (m > 1) few |= static_cast<std::uint32_t>(p[1]) << 8;
@@ -189,10 +194,10 @@ inline Reg Partner(Reg x) {
         return _mm256_permute4x64_epi64(x, 0x4E);
     } else {
         constexpr auto lane = [](int i) -> char { return static_cast<char>((i ^ distance) & 15); };
-        const Reg index = _mm256_setr_epi8(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7),
-                                           lane(8), lane(9), lane(10), lane(11), lane(12), lane(13), lane(14), lane(15),
-                                           lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7),
-                                           lane(8), lane(9), lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
+        const Reg index = _mm256_setr_epi8(
+            lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9), lane(10),
+            lane(11), lane(12), lane(13), lane(14), lane(15), lane(0), lane(1), lane(2), lane(3), lane(4), lane(5),
+            lane(6), lane(7), lane(8), lane(9), lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
         return _mm256_shuffle_epi8(x, index);
     }
 }

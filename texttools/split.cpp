@@ -6,8 +6,8 @@
 #include <new>
 
 #include "framework/format.h"
-#include "texttools/diacritics.h"
 #include "textio/samefile.h"
+#include "texttools/diacritics.h"
 
 namespace ft {
 
@@ -121,7 +121,8 @@ void LengthSplitter::FinishFiles(const std::string& input) {
         if (!slot.file) continue;
         if (!slot.failed && slot.file->FinishWriting()) continue;
         slot.failed = true;
-        if (!m_writeProblem) m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error(), FileRole::kOutput};
+        if (!m_writeProblem)
+            m_writeProblem = FileProblem{OutputName(input, length), slot.file->Error(), FileRole::kOutput};
         slot.file.reset();
     }
 }
@@ -157,13 +158,15 @@ CommandResult LengthSplitter::WritingResult() const {
 // order of first occurrence, each group in increasing length.
 void LengthSplitter::ListCounts(const std::string& input) {
     for (size_t pass = 0; pass < m_order.size(); pass += kSplitLengthsPerPass) {
-        std::vector<int> lengths(m_order.begin() + static_cast<std::ptrdiff_t>(pass),
-                                 m_order.begin() + static_cast<std::ptrdiff_t>(std::min(m_order.size(), pass + kSplitLengthsPerPass)));
+        std::vector<int> lengths(
+            m_order.begin() + static_cast<std::ptrdiff_t>(pass),
+            m_order.begin() + static_cast<std::ptrdiff_t>(std::min(m_order.size(), pass + kSplitLengthsPerPass)));
         std::sort(lengths.begin(), lengths.end());
         for (const int length : lengths) {
             const LengthFile& slot = m_files[length];
-            m_ops.report.AddString(slot.failed ? Format("Bestand %s niet te schrijven", OutputName(input, length).c_str())
-                                               : Format("Aantal records lengte %2d: %6ld", length, static_cast<long>(slot.count)));
+            m_ops.report.AddString(
+                slot.failed ? Format("Bestand %s niet te schrijven", OutputName(input, length).c_str())
+                            : Format("Aantal records lengte %2d: %6ld", length, static_cast<long>(slot.count)));
         }
     }
 }

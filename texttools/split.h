@@ -22,8 +22,8 @@
 
 namespace ft {
 
-inline constexpr int kSplitMinLength = 2;       // the lowest maximum length the field accepts
-inline constexpr int kSplitMaxLength = 99;      // the highest; lengths have two digits
+inline constexpr int kSplitMinLength = 2;   // the lowest maximum length the field accepts
+inline constexpr int kSplitMaxLength = 99;  // the highest; lengths have two digits
 inline constexpr int kSplitDefaultLength = 19;
 inline constexpr int kSplitLengthsPerPass = 10;  // lengths listed together, as one pass would write them
 
@@ -64,9 +64,9 @@ private:
 
     Operations m_ops;
     std::array<LengthFile, kSplitMaxLength + 1> m_files;
-    std::vector<int> m_order;  // the lengths in order of their first line
-    int m_nProgress = -1;      // the progress bar's position
-    std::optional<FileProblem> m_writeProblem;  // the first output that could not be written
+    std::vector<int> m_order;                    // the lengths in order of their first line
+    int m_nProgress = -1;                        // the progress bar's position
+    std::optional<FileProblem> m_writeProblem;   // the first output that could not be written
     std::optional<std::string> m_inputAsOutput;  // the first output that is the input itself
 };
 

@@ -48,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ExtraArgument", "sort a b", "filetools: een argument te veel: b\n" + kSortHint},
         UsageCase{"UnknownOption", "sort --fast a", "filetools: onbekende optie: --fast\n" + kSortHint},
         UsageCase{"OptionWithoutValue", "sort a -k", "filetools: --keys verwacht een waarde\n" + kSortHint},
-        UsageCase{"CodeOutOfRange", "merge -c 7 a b c",
-                  "filetools: --code: de waarde moet een geheel getal van 1 tot en met 5 zijn, niet '7'\n" + kMergeHint},
+        UsageCase{
+            "CodeOutOfRange", "merge -c 7 a b c",
+            "filetools: --code: de waarde moet een geheel getal van 1 tot en met 5 zijn, niet '7'\n" + kMergeHint},
         UsageCase{"MissingC", "merge a b", "filetools: C ontbreekt\n" + kMergeHint}),
     [](const auto& info) { return info.param.name; });
 
@@ -110,10 +111,12 @@ TEST_F(NumericOptionTest, ValuesAreDecimalWholeNumbersInTheOptionsRange) {
     const std::string a = ShellQuote(m_dir.File("a.txt"));
     const std::string b = ShellQuote(m_dir.File("b.txt"));
     const Option options[] = {
-        {"split", "--max", "2 tot en met 99", [this](const auto& run) { return SplitMaximum(run); }, ShellQuote(m_dir.File("w.txt"))},
+        {"split", "--max", "2 tot en met 99", [this](const auto& run) { return SplitMaximum(run); },
+         ShellQuote(m_dir.File("w.txt"))},
         {"merge", "--code", "1 tot en met 5", [this](const auto& run) { return MergeCode(run); },
          a + " " + b + " " + ShellQuote(m_dir.File("c.txt"))},
-        {"combine", "--max", "0 of meer", [this](const auto& run) { return CombineMaximum(run); }, ShellQuote(m_dir.File("pairs.txt"))},
+        {"combine", "--max", "0 of meer", [this](const auto& run) { return CombineMaximum(run); },
+         ShellQuote(m_dir.File("pairs.txt"))},
     };
     const char* const kUsage = "usage";
     const struct {
@@ -182,8 +185,8 @@ TEST(CommandLineTest, WithoutCommandOrDisplayItSaysSoInsteadOfAborting) {
 
 TEST(CommandLineTest, InstallPutsTheManualPageAndTheCompletionInPlace) {
     test::TempDir prefix;
-    const auto install = RunCommand("cmake --install " + ShellQuote(FILETOOLS_BUILD_DIR) + " --prefix " +
-                                    ShellQuote(prefix.Path()));
+    const auto install =
+        RunCommand("cmake --install " + ShellQuote(FILETOOLS_BUILD_DIR) + " --prefix " + ShellQuote(prefix.Path()));
     ASSERT_EQ(install.status, 0) << install.err;
 
     const std::string page = prefix.File("share/man/man1/filetools.1");
@@ -231,8 +234,9 @@ TEST(StandardStreamTest, DashReadsStandardInputAndWritesStandardOutput) {
 TEST(StandardStreamTest, MergeCannotReadBothInputsFromStandardInput) {
     const auto result = RunCommand(Exe() + " merge - - c.txt < /dev/null");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "filetools: A en B kunnen niet allebei de standaardinvoer (-) zijn\n"
-                          "Zie 'filetools merge --help' voor meer informatie.\n");
+    EXPECT_EQ(result.err,
+              "filetools: A en B kunnen niet allebei de standaardinvoer (-) zijn\n"
+              "Zie 'filetools merge --help' voor meer informatie.\n");
 }
 
 // The status stays as the dialog shows it; the command line adds the system's reason. The test
@@ -250,8 +254,8 @@ TEST(FileProblemTest, AnUnreadableInputIsToldApartFromAMissingOne) {
     EXPECT_EQ(result.err, "Invoerbestand is er niet\nfiletools: " + secret + ": Permission denied\n");
 
     result = RunCommand("LC_ALL=C " + Exe() + " sort " + ShellQuote(dir.File("lijst.txt")));
-    EXPECT_EQ(result.err, "Invoerbestand is er niet\nfiletools: " + dir.File("lijst.txt") +
-                              ": No such file or directory\n");
+    EXPECT_EQ(result.err,
+              "Invoerbestand is er niet\nfiletools: " + dir.File("lijst.txt") + ": No such file or directory\n");
 }
 
 // An output that cannot be created or written: the command's own texts as before, then the

@@ -2,6 +2,8 @@
 // (a full disk, a closed stream) makes the command fail with the reason, and an output file is
 // still committed only when it was written completely. On a terminal the progress bar makes way
 // for the report.
+#include "cli/consoleoperations.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/consoleoperations.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -76,7 +77,7 @@ public:
         if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return;
         const int slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
         if (slave < 0) return;
-        termios raw {};
+        termios raw{};
         ::tcgetattr(slave, &raw);
         ::cfmakeraw(&raw);  // bytes as written, no "\r" added before a newline
         ::tcsetattr(slave, TCSANOW, &raw);

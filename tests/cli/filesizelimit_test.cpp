@@ -42,9 +42,9 @@ TEST(FileSizeLimitTest, WritingCommandsFailWithTheReasonAndReplaceNothing) {
         test::WriteBytes(dir.File("b.txt"), text);
         test::WriteBytes(out, "oud\n");
         // The limit is set by the shell that runs the command, which leaves SIGXFSZ at its default.
-        const auto result = RunCommand("cd " + ShellQuote(dir.Path()) +
-                                       " && export LC_ALL=C && ulimit -c 0 && ulimit -f 16 && exec " + Exe() + " " +
-                                       c.args);
+        const auto result =
+            RunCommand("cd " + ShellQuote(dir.Path()) + " && export LC_ALL=C && ulimit -c 0 && ulimit -f 16 && exec " +
+                       Exe() + " " + c.args);
         EXPECT_EQ(result.status, 1) << c.name << ": " << result.err;
         EXPECT_NE(result.err.find(": File too large\n"), std::string::npos) << c.name << ": " << result.err;
         EXPECT_EQ(test::ReadBytes(out), "oud\n") << c.name;

@@ -52,7 +52,8 @@ TEST(FoldCommandTest, OutputThatIsTheInputIsRefused) {
 TEST(FoldCommandTest, MissingInputIsRefused) {
     test::TempDir dir;
     const std::string missing = dir.File("weg.txt");
-    const auto result = RunCommand(Exe() + " fold --output " + ShellQuote(dir.File("uit.txt")) + " " + ShellQuote(missing));
+    const auto result =
+        RunCommand(Exe() + " fold --output " + ShellQuote(dir.File("uit.txt")) + " " + ShellQuote(missing));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "Invoer: " + missing + "\nUitvoer: " + dir.File("uit.txt") + "\n");
     EXPECT_EQ(result.err, "Fout bij openen invoerbestand: " + missing + "\nfiletools: " + missing +

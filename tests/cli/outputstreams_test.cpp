@@ -2,7 +2,6 @@
 // lines move to standard error, and an output that cannot be replaced (a pipe, /dev/stdout, a
 // device) is written as it is.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>

@@ -36,15 +36,15 @@ TEST(PreviewCommandTest, UnreadableFileFailsWithAMessage) {
 TEST(PreviewCommandTest, PipeIsRefusedWithoutWaiting) {
     test::TempDir dir;
     const std::string fifo = dir.File("pijp");
-    const auto result = RunCommand("mkfifo " + ShellQuote(fifo) + " && timeout 20 " + Exe() + " preview " + ShellQuote(fifo));
+    const auto result =
+        RunCommand("mkfifo " + ShellQuote(fifo) + " && timeout 20 " + Exe() + " preview " + ShellQuote(fifo));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Bestand " + fifo + " is niet te lezen\n");
 }
 
 // "-" is standard input, a pipe included: its first eight lines under the name "-".
 TEST(PreviewCommandTest, DashReadsStandardInput) {
-    const auto result =
-        RunCommand("printf '1\\n2\\n3\\n4\\n5\\n6 \\r\\n7\\n8\\n9\\n10\\n' | " + Exe() + " preview -");
+    const auto result = RunCommand("printf '1\\n2\\n3\\n4\\n5\\n6 \\r\\n7\\n8\\n9\\n10\\n' | " + Exe() + " preview -");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "-\n1\n2\n3\n4\n5\n6\n7\n8\n...\n");
     EXPECT_EQ(result.err, "");

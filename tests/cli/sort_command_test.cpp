@@ -107,9 +107,8 @@ TEST(SortCommandTest, FullDiskLosesNothing) {
     std::string text;
     for (int i = 30000; i > 0; --i) text += "regel " + std::to_string(i) + "\n";
     test::WriteBytes(in, text);
-    const auto result =
-        RunCommand("export LC_ALL=C; trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort -o " + ShellQuote(in) + " " +
-                   ShellQuote(in));
+    const auto result = RunCommand("export LC_ALL=C; trap '' XFSZ; ulimit -f 16; exec " + Exe() + " sort -o " +
+                                   ShellQuote(in) + " " + ShellQuote(in));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Uitvoerbestand kan niet geschreven worden\nfiletools: " + in + ": File too large\n");
     EXPECT_EQ(test::ReadBytes(in), text);

@@ -21,7 +21,8 @@ TEST(SplitCommandTest, WritesTheFilesAndPrintsTheCounts) {
     test::WriteBytes(in, "abc\r\nde\r\nlonger\r\n");
     const auto result = RunCommand(Exe() + " split -m 3 " + ShellQuote(in));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Splitsen " + in + "\nAantal records lengte  2:      1\nAantal records lengte  3:      2\nKlaar\n");
+    EXPECT_EQ(result.out,
+              "Splitsen " + in + "\nAantal records lengte  2:      1\nAantal records lengte  3:      2\nKlaar\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(test::ReadBytes(dir.File("w03.doc")), "abc\r\nlonger\r\n");
     EXPECT_EQ(test::ReadBytes(dir.File("w02.doc")), "de\r\n");
@@ -84,8 +85,8 @@ TEST(SplitCommandTest, OutputLinkedToTheInputIsRefused) {
     ASSERT_EQ(::symlink("w.txt", trap.c_str()), 0);
     const auto result = RunCommand(Exe() + " split " + ShellQuote(in));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Splitsen " + in + "\nAantal records lengte  2:      1\nBestand " + trap +
-                              " niet te schrijven\nKlaar\n");
+    EXPECT_EQ(result.out,
+              "Splitsen " + in + "\nAantal records lengte  2:      1\nBestand " + trap + " niet te schrijven\nKlaar\n");
     EXPECT_EQ(result.err, "Fout bij openen uitvoerbestand: " + trap + "\n");
     EXPECT_EQ(test::ReadBytes(in), "abc\nde\nfgh\n");
     EXPECT_EQ(test::ReadBytes(dir.File("w02.doc")), "de\n");

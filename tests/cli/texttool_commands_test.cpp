@@ -34,9 +34,11 @@ TEST_P(TextToolCommandTest, PrintsTheReportAndSucceeds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextToolCommandTest,
     ::testing::Values(
-        CommandCase{"firstword", "appel\r\nappel boom\r\nappel taart\r\nbanaan\r\ncitroen geel\r\ncitroen groen\r\ndruif\r\n",
+        CommandCase{"firstword",
+                    "appel\r\nappel boom\r\nappel taart\r\nbanaan\r\ncitroen geel\r\ncitroen groen\r\ndruif\r\n",
                     "appel\nappel boom\nappel taart\n3\ncitroen geel\ncitroen groen\n2\n"},
-        CommandCase{"lettersort", "Anagram\nde kat\ncaf\xE9\n\n", "Start lettercobineren\nAaagmnr\n adekt\nacf\xE9\n\n"},
+        CommandCase{"lettersort", "Anagram\nde kat\ncaf\xE9\n\n",
+                    "Start lettercobineren\nAaagmnr\n adekt\nacf\xE9\n\n"},
         CommandCase{"anagram", "regen\nneger\nabc\nx\ngenre\ncab\n", " 2: abc cab \n 3: genre neger regen \n"}),
     [](const auto& info) { return info.param.command; });
 

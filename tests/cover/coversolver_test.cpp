@@ -209,8 +209,11 @@ TEST_F(CoverSolverTest, EdgeCases) {
         {"an empty row is never part of a cover", 2, "00", {"00", "11", "00"}, {{1}}},
         {"identical rows each give their own cover", 2, "00", {"10", "01", "10"}, {{0, 1}, {1, 2}}},
         {"32 columns in one word", 32, std::string(32, '0'), {ones32, std::string(31, '0') + "1"}, {{0}}},
-        {"33 columns: the 33rd alone in the second word", 33, std::string(33, '0'),
-         {ones32 + "0", last33, ones32 + "1"}, {{0, 1}, {2}}},
+        {"33 columns: the 33rd alone in the second word",
+         33,
+         std::string(33, '0'),
+         {ones32 + "0", last33, ones32 + "1"},
+         {{0, 1}, {2}}},
         {"characters past the columns are ignored", 2, "00", {"1011", "0111"}, {{0, 1}}},
         {"a column no row has", 3, "000", {"110", "110"}, {}},
     };

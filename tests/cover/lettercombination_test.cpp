@@ -47,12 +47,19 @@ TEST_F(LetterCombinationTest, ReportsEveryCombinationInTheSolversOrder) {
         {"upper and lower case are different characters", "Aa\n", {kStart, "Aa", "Klaar, 1 regels"}},
         {"empty and blank lines are never part of a combination", "\n   \nab\n", {kStart, "ab", "Klaar, 1 regels"}},
         {"blanks inside a line stay, trailing ones go", "pq rs \t\nt\n", {kStart, "pq rs t", "Klaar, 1 regels"}},
-        {"bytes above 127 are characters", "\xE9" "a\nb\n\xE9\na\n",
-         {kStart, "\xE9" "a b", "b \xE9 a", "Klaar, 2 regels"}},
+        {"bytes above 127 are characters",
+         "\xE9"
+         "a\nb\n\xE9\na\n",
+         {kStart,
+          "\xE9"
+          "a b",
+          "b \xE9 a", "Klaar, 2 regels"}},
         {"CR LF ends a line", "ab\r\ncd\r\n", {kStart, "ab cd", "Klaar, 1 regels"}},
-        {"a zero byte is data that covers nothing", std::string("a\0b\nc\n", 6),
+        {"a zero byte is data that covers nothing",
+         std::string("a\0b\nc\n", 6),
          {kStart, std::string("a\0b c", 5), "Klaar, 1 regels"}},
-        {"a long line is one candidate", "a" + std::string(3000, ' ') + "b\nc\n",
+        {"a long line is one candidate",
+         "a" + std::string(3000, ' ') + "b\nc\n",
          {kStart, "a" + std::string(3000, ' ') + "b c", "Klaar, 1 regels"}},
         {"last line without a newline", "ab\nc", {kStart, "ab c", "Klaar, 1 regels"}},
         {"no characters at all", " \n\t\n", {kStart}},
@@ -107,7 +114,8 @@ TEST_F(LetterCombinationTest, MaximumAndStopKeepTheFirstCombinations) {
     const Lines& found = m_record.report.lines;
     ASSERT_GT(found.size(), 2u);
     ASSERT_LT(found.size(), all.size());
-    EXPECT_EQ(Lines(found.begin(), found.end() - 1), Lines(all.begin(), all.begin() + static_cast<long>(found.size()) - 1));
+    EXPECT_EQ(Lines(found.begin(), found.end() - 1),
+              Lines(all.begin(), all.begin() + static_cast<long>(found.size()) - 1));
     EXPECT_EQ(found.back(), "Klaar, " + std::to_string(found.size() - 2) + " regels");
 }
 

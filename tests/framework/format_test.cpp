@@ -22,7 +22,7 @@ TEST(FormatTest, TrimRemovesOnlyTrailingWhiteSpaceBytes) {
     } cases[] = {
         {"abc \t\r\n\v\f", "abc"},
         {"  lead", "  lead"},
-        {"x\x01", "x\x01"},       // control bytes other than 9..13 stay
+        {"x\x01", "x\x01"},        // control bytes other than 9..13 stay
         {"caf\xE9  ", "caf\xE9"},  // bytes from 128 stay
         {" \n ", ""},
         {"", ""},

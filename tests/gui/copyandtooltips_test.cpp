@@ -71,8 +71,9 @@ private slots:
             {IDC_COPY_REPORT, "Kopieer het complete verslag naar klembord"},
             {IDC_SPLIT, "Splits invoer in bestanden xxx02.doc, xxx03.doc enz"},
             {IDC_CHAR_FREQUENCY, "Geeft frequentie van alle tekens"},
-            {IDC_DIACRITICS, "Wijzigt alle diakritische tekens (\u00E8 => e enz.), => bestand met een 'd' na "
-                             "extensie (bij lege uitvoernaam)"},
+            {IDC_DIACRITICS,
+             "Wijzigt alle diakritische tekens (\u00E8 => e enz.), => bestand met een 'd' na "
+             "extensie (bij lege uitvoernaam)"},
             {IDC_FIRST_PART, "Opeenvolgende records met eerste woord gelijk tonen in verslagbox"},
             {IDC_LETTER_SORT, "Sorteer per record oplopend op teken"},
             {IDC_ANAGRAM, "Start het zoeken naar anagrammen van complete regel"},
@@ -93,8 +94,8 @@ private slots:
     }
 
     void noOtherControlHasOne() {
-        const QList<int> commands{IDC_SORT,       IDC_MERGE,       IDC_COPY_REPORT, IDC_SPLIT,   IDC_CHAR_FREQUENCY,
-                                  IDC_DIACRITICS, IDC_FIRST_PART,  IDC_LETTER_SORT, IDC_ANAGRAM, IDC_LETTER_COMBINATION};
+        const QList<int> commands{IDC_SORT,       IDC_MERGE,      IDC_COPY_REPORT, IDC_SPLIT,   IDC_CHAR_FREQUENCY,
+                                  IDC_DIACRITICS, IDC_FIRST_PART, IDC_LETTER_SORT, IDC_ANAGRAM, IDC_LETTER_COMBINATION};
         int without = 0;
         for (QWidget* control : m_fixture->dlg->Controls()) {
             if (commands.contains(control->objectName().toInt()) || control->isHidden()) continue;

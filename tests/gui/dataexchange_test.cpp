@@ -114,9 +114,8 @@ private slots:
         m_fixture->Click(IDC_ASCENDING);
         QCOMPARE(dlg->m_nSortOrder, kAscending);
         const std::pair<int, MergeCode> radios[] = {
-            {IDC_MERGE_CODE1, kMergeOnlyInA},   {IDC_MERGE_CODE2, kMergeInOneOnly},
-            {IDC_MERGE_CODE3, kMergeInBoth},    {IDC_MERGE_CODE4, kMergeUnionOnce},
-            {IDC_MERGE_CODE5, kMergeEverything},
+            {IDC_MERGE_CODE1, kMergeOnlyInA},   {IDC_MERGE_CODE2, kMergeInOneOnly},  {IDC_MERGE_CODE3, kMergeInBoth},
+            {IDC_MERGE_CODE4, kMergeUnionOnce}, {IDC_MERGE_CODE5, kMergeEverything},
         };
         for (const auto& [id, code] : radios) {
             m_fixture->Click(id);

@@ -20,8 +20,7 @@ private slots:
         m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("in.txt")));
         m_fixture->PressTab();
         m_fixture->Click(IDC_LETTER_COMBINATION);
-        QCOMPARE(m_fixture->Report(),
-                 QStringList({"Start combineren tekens", "xy z", "yz x", "Klaar, 2 regels"}));
+        QCOMPARE(m_fixture->Report(), QStringList({"Start combineren tekens", "xy z", "yz x", "Klaar, 2 regels"}));
         QVERIFY(m_fixture->Button(IDC_SORT)->isEnabled());
     }
 

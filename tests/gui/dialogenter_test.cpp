@@ -12,9 +12,7 @@ namespace ft::test {
 
 namespace {
 
-QString Name(const TempDir& dir, const char* file) {
-    return QString::fromStdString(dir.File(file));
-}
+QString Name(const TempDir& dir, const char* file) { return QString::fromStdString(dir.File(file)); }
 
 }  // namespace
 

@@ -123,13 +123,14 @@ private slots:
         QVERIFY(dlg->windowIcon().availableSizes().contains(QSize(16, 16)));
         const QPoint offCentre = dlg->geometry().center() - dlg->screen()->availableGeometry().center();
         // Centred on the screen, give or take the title bar and frame the window manager adds.
-        QVERIFY2(qAbs(offCentre.x()) <= 40 && qAbs(offCentre.y()) <= 40, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+        QVERIFY2(qAbs(offCentre.x()) <= 40 && qAbs(offCentre.y()) <= 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void startsWithTheDefaults() {
         CFileToolsDlg* dlg = m_fixture->dlg.get();
-        for (const int id : {IDC_INPUT_FILE, IDC_OUTPUT_FILE, IDC_KEY_POSITIONS, IDC_STATUS, IDC_FILE_A, IDC_FILE_B,
-                             IDC_FILE_C}) {
+        for (const int id :
+             {IDC_INPUT_FILE, IDC_OUTPUT_FILE, IDC_KEY_POSITIONS, IDC_STATUS, IDC_FILE_A, IDC_FILE_B, IDC_FILE_C}) {
             QVERIFY(m_fixture->Edit(id)->text().isEmpty());
         }
         QCOMPARE(m_fixture->Edit(IDC_SPLIT_MAX_LENGTH)->text(), QStringLiteral("19"));

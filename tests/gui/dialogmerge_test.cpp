@@ -24,10 +24,10 @@ private slots:
         m_fixture->Click(IDC_MERGE);
 
         QCOMPARE(ReadBytes(dir.File("c.txt")), std::string("appel\nkers\nkers\npeer\npruim\n"));
-        QCOMPARE(m_fixture->Report(), (QStringList{"Aantal records A: 3, waarvan gelijk: 0",
-                                                   "Aantal records B: 2, waarvan gelijk: 0", "Aantal records C: 5",
-                                                   "     2 uit bestand A", "     1 uit bestand B",
-                                                   "     1 gelijken uit bestand A en bestand B"}));
+        QCOMPARE(m_fixture->Report(),
+                 (QStringList{"Aantal records A: 3, waarvan gelijk: 0", "Aantal records B: 2, waarvan gelijk: 0",
+                              "Aantal records C: 5", "     2 uit bestand A", "     1 uit bestand B",
+                              "     1 gelijken uit bestand A en bestand B"}));
         QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Samenvoegen klaar"));
         QCOMPARE(qobject_cast<QProgressBar*>(m_fixture->dlg->Control(IDC_PROGRESS))->value(), 100);
         QVERIFY(m_fixture->services.warnings.empty());

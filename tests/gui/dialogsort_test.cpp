@@ -22,7 +22,7 @@ private slots:
         m_fixture->TypeInto(IDC_KEY_POSITIONS, QStringLiteral("1,1"));
         m_fixture->Click(IDC_DESCENDING);
         m_fixture->Click(IDC_SKIP_EQUAL_KEYS);  // equal keys left out
-        m_fixture->Click(IDC_SHOW_EQUAL);  // and listed
+        m_fixture->Click(IDC_SHOW_EQUAL);       // and listed
         m_fixture->Click(IDC_SORT);
 
         QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 5 -> 3"));

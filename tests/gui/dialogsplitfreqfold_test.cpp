@@ -40,9 +40,9 @@ private slots:
         m_fixture->Click(IDC_CHAR_FREQUENCY);
 
         QCOMPARE(m_fixture->Report(),
-                 QStringList({"Frequentie tekens bestand " + QString::fromStdString(input), "",
-                              " 0a:        1  16.0", " 0d:        1  16.0", "  a:        2  33.0",
-                              "  b:        1  16.0", "  c:        1  16.0", "", "All:        6 100.0"}));
+                 QStringList({"Frequentie tekens bestand " + QString::fromStdString(input), "", " 0a:        1  16.0",
+                              " 0d:        1  16.0", "  a:        2  33.0", "  b:        1  16.0",
+                              "  c:        1  16.0", "", "All:        6 100.0"}));
         QCOMPARE(m_fixture->dlg->m_charFrequency.m_charTable['c'].nColumn, 2);
         QCOMPARE(m_fixture->dlg->m_charFrequency.m_charTable[kCharTotals].nCount, std::int64_t{6});
         QVERIFY(m_fixture->services.warnings.empty());
@@ -73,7 +73,8 @@ private slots:
             QCOMPARE(m_fixture->services.warnings[0].second, QStringLiteral("Fout bij openen uitvoerbestand"));
             QCOMPARE(ReadBytes(input), std::string("Caf\xE9\n\xC7\xE0\n"));
         } else {
-            report << "Aantal records: 2" << "Aantal gewijzigde diakritische tekens: 3";
+            report << "Aantal records: 2"
+                   << "Aantal gewijzigde diakritische tekens: 3";
             QVERIFY(m_fixture->services.warnings.empty());
             QCOMPARE(ReadBytes(input + "d"), std::string("Cafe\nca\n"));
         }

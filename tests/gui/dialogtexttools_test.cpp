@@ -27,8 +27,8 @@ private slots:
                    "appel\r\nappel boom\r\nappel taart\r\nbanaan\r\ncitroen geel\r\ncitroen groen\r\ndruif\r\n");
         EnterInputFile(dir.File("fruit.txt"));
         m_fixture->Click(IDC_FIRST_PART);
-        QCOMPARE(m_fixture->Report(), QStringList({"appel", "appel boom", "appel taart", "3", "citroen geel",
-                                                   "citroen groen", "2"}));
+        QCOMPARE(m_fixture->Report(),
+                 QStringList({"appel", "appel boom", "appel taart", "3", "citroen geel", "citroen groen", "2"}));
     }
 
     void letterSortListsEveryLineSorted() {

@@ -166,12 +166,11 @@ private slots:
         const QUrl file = QUrl::fromLocalFile(m_threeLines);
         const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
         QTest::newRow("two files") << QList<QUrl>{file, file} << QString() << copyOrMove;
-        QTest::newRow("folder") << QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_dir.Path()))}
-                                << QString() << copyOrMove;
+        QTest::newRow("folder") << QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_dir.Path()))} << QString()
+                                << copyOrMove;
         QTest::newRow("missing file") << QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_dir.File("weg")))}
                                       << QString() << copyOrMove;
-        QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/drie.txt")} << QString()
-                                     << copyOrMove;
+        QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/drie.txt")} << QString() << copyOrMove;
         QTest::newRow("plain text") << QList<QUrl>{} << file.toLocalFile() << copyOrMove;
         QTest::newRow("move only") << QList<QUrl>{file} << QString() << int(Qt::MoveAction);
     }

@@ -31,9 +31,9 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("previews");
         QTest::addColumn<bool>("typed");  // the text changed before the focus left, or not
-        const std::pair<int, bool> fields[] = {{IDC_INPUT_FILE, true}, {IDC_OUTPUT_FILE, false},
+        const std::pair<int, bool> fields[] = {{IDC_INPUT_FILE, true},     {IDC_OUTPUT_FILE, false},
                                                {IDC_KEY_POSITIONS, false}, {IDC_FILE_A, true},
-                                               {IDC_FILE_B, true}, {IDC_FILE_C, false}};
+                                               {IDC_FILE_B, true},         {IDC_FILE_C, false}};
         for (const auto& [id, previews] : fields) {
             QTest::addRow("%d typed", id) << id << previews << true;
             QTest::addRow("%d unchanged", id) << id << previews << false;

@@ -20,8 +20,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
         QTest::newRow("ascii") << QByteArray("abc\tdef") << QStringLiteral("abc\tdef");
-        QTest::newRow("utf-8") << QByteArray("\xC3\xA9\xC3\xA9n \xE2\x82\xAC") << QString::fromUtf8("\u00E9\u00E9n \u20AC");
-        QTest::newRow("windows-1252") << QByteArray("\xE9\xE9n \x80 \x93x\x94") << QString::fromUtf8("\u00E9\u00E9n \u20AC \u201Cx\u201D");
+        QTest::newRow("utf-8") << QByteArray("\xC3\xA9\xC3\xA9n \xE2\x82\xAC")
+                               << QString::fromUtf8("\u00E9\u00E9n \u20AC");
+        QTest::newRow("windows-1252") << QByteArray("\xE9\xE9n \x80 \x93x\x94")
+                                      << QString::fromUtf8("\u00E9\u00E9n \u20AC \u201Cx\u201D");
         QTest::newRow("undefined 1252 byte") << QByteArray("\x81\xFF") << QString(QChar(0x81)) + QChar(0xFF);
         QTest::newRow("cut utf-8 sequence") << QByteArray("ab\xC3") << QString::fromUtf8("ab\u00C3");
         QTest::newRow("overlong utf-8") << QByteArray("\xC0\xAF") << QString::fromUtf8("\u00C0\u00AF");

@@ -33,8 +33,8 @@ namespace {
 
 // The files of one row, named before any allocation is made to fail.
 struct Files {
-    std::string in;   // the input of every command but the merge
-    std::string a;    // the merge's inputs
+    std::string in;  // the input of every command but the merge
+    std::string a;   // the merge's inputs
     std::string b;
     std::string out;  // the output of the sort and the folding, the merge's C
 };
@@ -96,7 +96,7 @@ struct RunEnd {
 
 // Runs the row with allocations `first` up to `first + count - 1` made to fail.
 RunEnd RunRow(const MemoryCase& c, const test::TempDir& dir, const Files& files, std::int64_t first, std::int64_t count,
-           std::int64_t* allocations = nullptr) {
+              std::int64_t* allocations = nullptr) {
     PrepareFolder(dir, files, c.outputs);
     RunEnd end;
     RecordingOperations rec;
@@ -205,16 +205,13 @@ ReadyCommand Preview(const Files& files, Operations ops) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandMemoryTest,
     ::testing::Values(
-        MemoryCase{"sort", Says::kStatus, {"uit.txt"}, Sort},
-        MemoryCase{"merge", Says::kWarning, {"uit.txt"}, Merge},
+        MemoryCase{"sort", Says::kStatus, {"uit.txt"}, Sort}, MemoryCase{"merge", Says::kWarning, {"uit.txt"}, Merge},
         MemoryCase{"split", Says::kWarning, {"in03.doc", "in05.doc", "in06.doc", "in10.doc", "in11.doc"}, Split},
-        MemoryCase{"freq", Says::kWarning, {}, Frequency},
-        MemoryCase{"fold", Says::kWarning, {"uit.txt"}, Fold},
+        MemoryCase{"freq", Says::kWarning, {}, Frequency}, MemoryCase{"fold", Says::kWarning, {"uit.txt"}, Fold},
         MemoryCase{"firstword", Says::kWarning, {}, OnInput<ListFirstWordGroups>},
         MemoryCase{"lettersort", Says::kWarning, {}, OnInput<SortLettersPerLine>},
         MemoryCase{"anagram", Says::kWarning, {}, OnInput<FindAnagrams>},
-        MemoryCase{"combine", Says::kWarning, {}, Combine},
-        MemoryCase{"preview", Says::kWarning, {}, Preview}),
+        MemoryCase{"combine", Says::kWarning, {}, Combine}, MemoryCase{"preview", Says::kWarning, {}, Preview}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -32,13 +32,13 @@ struct Shape {
     std::string name;
     std::string keys;
     int order;
-    int lines;                                   // records per input
-    std::function<std::string(Rng&)> record;     // a record's bytes before its newline
-    std::string endA;                            // line ends of A and B
+    int lines;                                // records per input
+    std::function<std::string(Rng&)> record;  // a record's bytes before its newline
+    std::string endA;                         // line ends of A and B
     std::string endB;
-    bool lastNewlineA;                           // whether the last line ends in its newline
+    bool lastNewlineA;  // whether the last line ends in its newline
     bool lastNewlineB;
-    int disorderB = -1;                          // a record of B moved out of order here
+    int disorderB = -1;  // a record of B moved out of order here
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
@@ -61,28 +61,28 @@ std::string SortedFile(const Shape& shape, Rng& rng, bool lastNewline, const std
 }
 
 const Shape kShapes[] = {
-    {"WordsAcrossBlocks", "", kAscending, 20000, [](Rng& rng) { return Letters(rng, 1, 12); }, "\n", "\n", false,
-     true},
+    {"WordsAcrossBlocks", "", kAscending, 20000, [](Rng& rng) { return Letters(rng, 1, 12); }, "\n", "\n", false, true},
     {"EqualRuns", "", kAscending, 12000,
      [](Rng& rng) {
          static const char* kValues[] = {"a", "b", "bb", "c"};
          return std::string(kValues[std::uniform_int_distribution<int>(0, 3)(rng)]);
      },
      "\r\n", "\n", true, false},
-    {"LongSharedPrefix", "", kAscending, 10000,
-     [](Rng& rng) { return std::string(40, 'p') + Letters(rng, 0, 3); }, "\n", "\r\n", true, false},
+    {"LongSharedPrefix", "", kAscending, 10000, [](Rng& rng) { return std::string(40, 'p') + Letters(rng, 0, 3); },
+     "\n", "\r\n", true, false},
     {"KeyFieldsDescending", "3,4", kDescending, 12000,
-     [](Rng& rng) { return "xx" + std::to_string(std::uniform_int_distribution<int>(1000, 1300)(rng)) +
-                           Letters(rng, 0, 20); },
+     [](Rng& rng) {
+         return "xx" + std::to_string(std::uniform_int_distribution<int>(1000, 1300)(rng)) + Letters(rng, 0, 20);
+     },
      "\n", "\n", false, false},
     {"LinesLongerThanTheReadersBuffer", "", kAscending, 40,
      [](Rng& rng) { return Letters(rng, 1, 2) + std::string(std::uniform_int_distribution<int>(1, 200000)(rng), 'q'); },
      "\n", "\n", true, true},
     // Code 5 writes about 3.5 MB: fourteen of C's buffers.
-    {"BigCWrittenByBothThreads", "", kAscending, 40000, [](Rng& rng) { return Letters(rng, 30, 60); }, "\n", "\n",
-     true, true},
-    {"OrderErrorPastFirstBlock", "", kAscending, 15000, [](Rng& rng) { return Letters(rng, 1, 4) + Letters(rng, 0, 40); },
-     "\n", "\n", true, true, 12000},
+    {"BigCWrittenByBothThreads", "", kAscending, 40000, [](Rng& rng) { return Letters(rng, 30, 60); }, "\n", "\n", true,
+     true},
+    {"OrderErrorPastFirstBlock", "", kAscending, 15000,
+     [](Rng& rng) { return Letters(rng, 1, 4) + Letters(rng, 0, 40); }, "\n", "\n", true, true, 12000},
 };
 
 class MergeRenderingTest : public ::testing::TestWithParam<std::tuple<Shape, int>> {};
@@ -123,7 +123,8 @@ TEST_P(MergeRenderingTest, AgreesWithPlainRendering) {
     EXPECT_TRUE(c == expected.c) << "C differs from the plain rendering";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MergeRenderingTest, ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(1, 6)),
+INSTANTIATE_TEST_SUITE_P(Shapes, MergeRenderingTest,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(1, 6)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "Code" + std::to_string(std::get<1>(info.param));
                          });

@@ -72,8 +72,12 @@ TEST_P(MergeCodeTest, WritesByCodeAndCountsAddUp) {
     // Every record read is consumed alone or as half of an equal pair.
     EXPECT_EQ(m.m_nReadA, m.m_nTakenA + m.m_nEqualPairs);
     EXPECT_EQ(m.m_nReadB, m.m_nTakenB + m.m_nEqualPairs);
-    const std::int64_t written[] = {0, m.m_nTakenA, m.m_nTakenA + m.m_nTakenB, m.m_nEqualPairs,
-                                    m.m_nTakenA + m.m_nTakenB + m.m_nEqualPairs, m.m_nReadA + m.m_nReadB};
+    const std::int64_t written[] = {0,
+                                    m.m_nTakenA,
+                                    m.m_nTakenA + m.m_nTakenB,
+                                    m.m_nEqualPairs,
+                                    m.m_nTakenA + m.m_nTakenB + m.m_nEqualPairs,
+                                    m.m_nReadA + m.m_nReadB};
     EXPECT_EQ(m.m_nWrittenC, written[c.code]);
     ASSERT_EQ(run.rec.report.lines.size(), 6u);
     EXPECT_EQ(run.rec.report.lines[2], "Aantal records C: " + std::to_string(m.m_nWrittenC));
@@ -102,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         // one, in C's line end, and equals the same line elsewhere.
         CodeCase{"LastLineWithoutNewline", "", kAscending, 5, "a\nc", "b\n", "a\nb\nc\n"},
         CodeCase{"NoNewlineNotGluedToNextRecord", "", kAscending, 5, "a\nb", "c\n", "a\nb\nc\n"},
-        CodeCase{"NoNewlineEqualsSameLineWithOne", "", kAscending, 3, "apple\nbanana", "banana\ncherry\n",
-                 "banana\n"},
+        CodeCase{"NoNewlineEqualsSameLineWithOne", "", kAscending, 3, "apple\nbanana", "banana\ncherry\n", "banana\n"},
         CodeCase{"NeitherEndsInNewline", "", kAscending, 5, "b", "a", "a\nb\n"},
         CodeCase{"NoNewlineWrittenInCrLf", "", kAscending, 5, "a\r\nc", "b", "a\r\nb\r\nc\r\n"},
         CodeCase{"LastCrWithoutLfIsData", "", kAscending, 5, "a\nb\r", "", "a\nb\r\n"},
@@ -183,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MergeOrderTest,
     ::testing::Values(
         OrderCase{"InA", kAscending, "a\nc\nb\n", "d\n", "Volgordefout record 3\nc\nb\n\n", true},
-        OrderCase{"InBWithZeroBytes", kAscending, "z\n", "\0c\n\0b\n"s, "Volgordefout record 2\n\0c\n\0b\n\n"s,
-                  false},
+        OrderCase{"InBWithZeroBytes", kAscending, "z\n", "\0c\n\0b\n"s, "Volgordefout record 2\n\0c\n\0b\n\n"s, false},
         // The first record of each input is accepted whatever the order: z first in B is fine.
         OrderCase{"AscendingInputUnderDescending", kDescending, "a\na\nb\n", "z\n", "Volgordefout record 3\na\nb\n\n",
                   true},
@@ -206,7 +208,7 @@ struct RefusalCase {
     std::string c;
     std::string warning;  // "%s" stands for the name of the file in `named`
     std::string named;
-    int error = 0;        // the system's reason given with the file in `named`, if any
+    int error = 0;  // the system's reason given with the file in `named`, if any
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
@@ -270,15 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CIsALink", "", "a.txt", "b.txt", "link-to-a", kCIsAB, ""},
         RefusalCase{"CIsAMissingA", "", "missing", "b.txt", "c.txt", "Bestand %s is er niet\n", "missing", ENOENT},
         RefusalCase{"MissingB", "", "a.txt", "missing", "c.txt", "Bestand %s is er niet\n", "missing", ENOENT},
-        RefusalCase{"MissingFolderOfB", "", "a.txt", "a.txt/b", "c.txt", "Bestand %s is er niet\n", "a.txt/b",
-                    ENOTDIR},
+        RefusalCase{"MissingFolderOfB", "", "a.txt", "a.txt/b", "c.txt", "Bestand %s is er niet\n", "a.txt/b", ENOTDIR},
         // "is er niet" only for a file that is not there; one that is there but cannot be
         // read says so. Reading a process's memory at address 0 fails with EIO.
         RefusalCase{"AIsAFolder", "", "sub", "b.txt", "c.txt", "Bestand %s niet te lezen\n", "sub", EISDIR},
         RefusalCase{"ReadOfBFails", "", "a.txt", "/proc/self/mem", "c.txt", "Bestand %s niet te lezen\n",
                     "/proc/self/mem", EIO},
-        RefusalCase{"CInMissingFolder", "", "a.txt", "b.txt", "no/c.txt", "Bestand %s niet te schrijven\n",
-                    "no/c.txt", ENOENT},
+        RefusalCase{"CInMissingFolder", "", "a.txt", "b.txt", "no/c.txt", "Bestand %s niet te schrijven\n", "no/c.txt",
+                    ENOENT},
         RefusalCase{"CIsAFolder", "", "a.txt", "b.txt", "sub", "Bestand %s niet te schrijven\n", "sub", EISDIR}),
     [](const auto& info) { return info.param.name; });
 
@@ -318,8 +319,8 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
     const test::ChildEnd end = test::RunWithFileSizeLimit(16384, [&] {
         run.Run();
         const std::string box = "Bestand " + run.options.m_strFileC + " niet te schrijven\n";
-        const bool ok = run.result.status == kMergeAborted && run.result.warning &&
-                        run.result.warning->text == box && run.rec.report.lines.empty();
+        const bool ok = run.result.status == kMergeAborted && run.result.warning && run.result.warning->text == box &&
+                        run.rec.report.lines.empty();
         return ok ? 0 : 1;
     });
     EXPECT_EQ(end.exitStatus, 0) << "aborted with one box naming C, no counts";

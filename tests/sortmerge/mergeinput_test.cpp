@@ -45,7 +45,7 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
     std::vector<std::string> lines;
     for (int i = 0; i < 4 * kBlockLines; ++i) lines.push_back(std::to_string(1000000 + i) + "\n");
     lines[kBlockLines] = lines[kBlockLines - 1];  // equal across the first boundary
-    lines[2 * kBlockLines] = "0\n";                // below its predecessor across the second
+    lines[2 * kBlockLines] = "0\n";               // below its predecessor across the second
     lines.push_back("9" + std::string(300000, 'x') + "\n");
     for (int i = 0; i < 20000; ++i) lines.push_back("9y" + std::to_string(1000000 + i) + (i % 3 == 0 ? "\r\n" : "\n"));
     lines.push_back("9z");

@@ -52,7 +52,9 @@ TEST(QuickSorterTest, HeapsortPastTheNestingLimitStillSorts) {
                                maxLevel);
             sorter.QuickSort(0, static_cast<std::int64_t>(block.entries.size()) - 1, 1);
             for (size_t k = 1; k < block.entries.size(); ++k) {
-                ASSERT_LE(keys.CompareRecords(key.Record(block.entries[k - 1].offset), key.Record(block.entries[k].offset)), 0)
+                ASSERT_LE(
+                    keys.CompareRecords(key.Record(block.entries[k - 1].offset), key.Record(block.entries[k].offset)),
+                    0)
                     << "keys '" << text << "' level " << maxLevel << " at " << k;
             }
         }

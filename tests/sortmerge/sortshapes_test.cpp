@@ -52,14 +52,14 @@ std::string MakeText(const ShapeCase& c, size_t records, bool finalNewline, unsi
     for (int k = 0; k < c.prefix; ++k) shared += "/:pqrs"[random() % 6];
     for (size_t i = 0; i < records; ++i) {
         switch (c.shape) {
-            case Shape::Identical: lines.push_back("same"); break;
-            case Shape::FewLines: lines.push_back(pool[random() % pool.size()]); break;
-            case Shape::SharedPrefix:
-                // A few lines end one byte before the shared part ends, or with it.
-                if (random() % 8 == 0) lines.push_back(shared.substr(0, shared.size() - random() % 2));
-                else lines.push_back(shared + RandomLine(random, 3, "ab"));
-                break;
-            default: lines.push_back(RandomLine(random, 23, kMixed)); break;
+        case Shape::Identical: lines.push_back("same"); break;
+        case Shape::FewLines: lines.push_back(pool[random() % pool.size()]); break;
+        case Shape::SharedPrefix:
+            // A few lines end one byte before the shared part ends, or with it.
+            if (random() % 8 == 0) lines.push_back(shared.substr(0, shared.size() - random() % 2));
+            else lines.push_back(shared + RandomLine(random, 3, "ab"));
+            break;
+        default: lines.push_back(RandomLine(random, 23, kMixed)); break;
         }
     }
     if (c.shape == Shape::Sorted || c.shape == Shape::Reversed) std::sort(lines.begin(), lines.end());
@@ -77,7 +77,7 @@ struct KeyCase {
 
 // The empty key (the radix path), a field inside the cached prefix, a single field longer than
 // it, and several fields (the quicksort path).
-constexpr KeyCase kKeys[] = {{"", kAscending}, {"", kDescending}, {"2,3", kAscending},
+constexpr KeyCase kKeys[] = {{"", kAscending},      {"", kDescending},        {"2,3", kAscending},
                              {"1,40", kDescending}, {"3,1,1,1", kDescending}, {"10,3,2,1", kAscending}};
 
 // The sorted text without the lines that equal the line before them, and how many those are.
@@ -143,17 +143,15 @@ TEST_P(SortShapesTest, EndsInTheReferenceOrderAtEveryThreshold) {
     for (const KeyCase& key : {kKeys[0], kKeys[3]}) ExpectReferenceOrder(text, key, "65537 records");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, SortShapesTest,
-                         ::testing::Values(ShapeCase{"Mixed", Shape::Mixed}, ShapeCase{"Identical", Shape::Identical},
-                                           ShapeCase{"FewLines", Shape::FewLines},
-                                           ShapeCase{"Prefix14", Shape::SharedPrefix, 14},
-                                           ShapeCase{"Prefix15", Shape::SharedPrefix, 15},
-                                           ShapeCase{"Prefix16", Shape::SharedPrefix, 16},
-                                           ShapeCase{"Prefix31", Shape::SharedPrefix, 31},
-                                           ShapeCase{"Prefix32", Shape::SharedPrefix, 32},
-                                           ShapeCase{"Prefix33", Shape::SharedPrefix, 33},
-                                           ShapeCase{"Sorted", Shape::Sorted}, ShapeCase{"Reversed", Shape::Reversed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SortShapesTest,
+    ::testing::Values(ShapeCase{"Mixed", Shape::Mixed}, ShapeCase{"Identical", Shape::Identical},
+                      ShapeCase{"FewLines", Shape::FewLines}, ShapeCase{"Prefix14", Shape::SharedPrefix, 14},
+                      ShapeCase{"Prefix15", Shape::SharedPrefix, 15}, ShapeCase{"Prefix16", Shape::SharedPrefix, 16},
+                      ShapeCase{"Prefix31", Shape::SharedPrefix, 31}, ShapeCase{"Prefix32", Shape::SharedPrefix, 32},
+                      ShapeCase{"Prefix33", Shape::SharedPrefix, 33}, ShapeCase{"Sorted", Shape::Sorted},
+                      ShapeCase{"Reversed", Shape::Reversed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file past 16 MB is read in parts, and laid out and written in parts, one per thread; the
 // whole-record key takes the radix path there too. (Between 8 and 16 MB: SortThreadsTest.)
@@ -219,7 +217,8 @@ TEST(SortWriteTest, CopiedAndLongRecordsAreWrittenInTheReferenceOrder) {
             for (size_t at = 0; at < sorted.size();) {
                 const size_t end = sorted.find('\n', at) + 1;
                 const std::string_view record(sorted.data() + at, end - at);
-                if (!skipEqual || record != previous) expected.append(record.substr(0, record.size() - 1)).append(lineEnd);
+                if (!skipEqual || record != previous)
+                    expected.append(record.substr(0, record.size() - 1)).append(lineEnd);
                 previous = record;
                 at = end;
             }

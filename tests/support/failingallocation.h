@@ -22,7 +22,9 @@ std::int64_t AllocationsSinceArmed();
 // Arms the failure for its lifetime.
 class FailingAllocations {
 public:
-    explicit FailingAllocations(std::int64_t first, std::int64_t count = INT64_MAX) { FailAllocationsFrom(first, count); }
+    explicit FailingAllocations(std::int64_t first, std::int64_t count = INT64_MAX) {
+        FailAllocationsFrom(first, count);
+    }
     ~FailingAllocations() { DisarmAllocationFailure(); }
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -16,9 +16,9 @@ namespace ft::test {
 std::vector<std::string> PlainRecords(std::string_view bytes);
 
 struct PlainMergeResult {
-    bool done = false;              // both inputs merged to their end
-    std::string c;                  // what C holds afterwards
-    std::string warning;            // the order error's message, when not done
+    bool done = false;                // both inputs merged to their end
+    std::string c;                    // what C holds afterwards
+    std::string warning;              // the order error's message, when not done
     std::vector<std::string> report;  // the six count lines, when done
 };
 

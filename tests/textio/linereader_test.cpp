@@ -48,14 +48,13 @@ TEST_P(LineReaderTest, ReadsLinesWithTheirNewline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReaderTest,
-    ::testing::Values(
-        ReadCase{"Empty", "", TextMode::Text, {}},
-        ReadCase{"LastLineWithoutNewline", "a\nbc", TextMode::Text, {"a\n", "bc"}},
-        ReadCase{"BlankLines", "\n\n", TextMode::Text, {"\n", "\n"}},
-        ReadCase{"CrLfIsOneNewlineInText", "a\r\nb\r\n", TextMode::Text, {"a\n", "b\n"}},
-        ReadCase{"CrLfKeptInBinary", "a\r\nb", TextMode::Binary, {"a\r\n", "b"}},
-        ReadCase{"LoneCrIsData", "a\rb\n\r", TextMode::Text, {"a\rb\n", "\r"}},
-        ReadCase{"ZeroBytesAreData", "\0a\n\0\0\n"s, TextMode::Text, {"\0a\n"s, "\0\0\n"s}}),
+    ::testing::Values(ReadCase{"Empty", "", TextMode::Text, {}},
+                      ReadCase{"LastLineWithoutNewline", "a\nbc", TextMode::Text, {"a\n", "bc"}},
+                      ReadCase{"BlankLines", "\n\n", TextMode::Text, {"\n", "\n"}},
+                      ReadCase{"CrLfIsOneNewlineInText", "a\r\nb\r\n", TextMode::Text, {"a\n", "b\n"}},
+                      ReadCase{"CrLfKeptInBinary", "a\r\nb", TextMode::Binary, {"a\r\n", "b"}},
+                      ReadCase{"LoneCrIsData", "a\rb\n\r", TextMode::Text, {"a\rb\n", "\r"}},
+                      ReadCase{"ZeroBytesAreData", "\0a\n\0\0\n"s, TextMode::Text, {"\0a\n"s, "\0\0\n"s}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LineReaderLongLinesTest, NeverCutsALine) {

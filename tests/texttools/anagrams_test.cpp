@@ -53,18 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         AnagramCase{"EqualLinesFormAGroup", "regen\nregen\n", {" 2: regen regen "}},
         AnagramCase{"TrailingBlanksTabsAndLineEndsDoNotCount", "regen  \t\r\nregen", {" 2: regen regen "}},
         AnagramCase{"CaseCounts", "Regen\nneger\n", {}},
-        AnagramCase{"ShortLinesTakeNoPart", "a\na\n\n \nab\nba\n", {" 2: ab ba "}},
-        AnagramCase{"EmptyFile", "", {}},
+        AnagramCase{"ShortLinesTakeNoPart", "a\na\n\n \nab\nba\n", {" 2: ab ba "}}, AnagramCase{"EmptyFile", "", {}},
         AnagramCase{"NoAnagrams", "een\ntwee\ndrie\n", {}},
         // Equal sizes in the order of their first lines; a size of 100 sorts before 10.
-        AnagramCase{"EntryOrder", "zy\nyz\nba\nab\n" + Times(10, "regen\n") + Times(100, "tac\n") + "opq\nqpo\npoq\n",
+        AnagramCase{"EntryOrder",
+                    "zy\nyz\nba\nab\n" + Times(10, "regen\n") + Times(100, "tac\n") + "opq\nqpo\npoq\n",
                     {" 2: ab ba ", " 2: yz zy ", " 3: opq poq qpo ", "100: " + Times(100, "tac "),
                      "10: " + Times(10, "regen ")}},
         // Lines with blanks group on all their bytes, blanks included, and are listed as themselves.
         AnagramCase{"LinesWithBlanks", "de kat\ntaked\nkat de\nde  kat\nab c\n", {" 2: de kat kat de "}},
-        AnagramCase{"HighBytesAndZeroBytes", "caf\xE9\nf\xE9" "ac\na\0b\nb\0a\n"s,
-                    {" 2: a\0b b\0a "s, " 2: caf\xE9 f\xE9" "ac "}},
-        AnagramCase{"LongLinesStayWhole", kLong + "\n" + kLongReversed + "\n",
+        AnagramCase{"HighBytesAndZeroBytes",
+                    "caf\xE9\nf\xE9"
+                    "ac\na\0b\nb\0a\n"s,
+                    {" 2: a\0b b\0a "s,
+                     " 2: caf\xE9 f\xE9"
+                     "ac "}},
+        AnagramCase{"LongLinesStayWhole",
+                    kLong + "\n" + kLongReversed + "\n",
                     {" 2: " + std::min(kLong, kLongReversed) + " " + std::max(kLong, kLongReversed) + " "}}),
     [](const auto& info) { return info.param.name; });
 
@@ -134,14 +139,15 @@ std::string RandomWordList(std::mt19937& random, int lines) {
 }
 
 TEST(AnagramGroupEntriesTest, MatchesThePlainWayWhateverTheWeights) {
-    LetterWeights none{};  // every line of a file in one run
+    LetterWeights none{};    // every line of a file in one run
     LetterWeights coarse{};  // many runs that mix different keys
     for (size_t b = 0; b < coarse.size(); ++b) coarse[b] = b % 3;
     std::mt19937 random(20261215);
     for (int lines : {0, 1, 2, 50, 3000}) {
         const std::string bytes = RandomWordList(random, lines);
         const std::vector<std::string> expected = PlainAnagramReport(bytes);
-        for (const LetterWeights* weights : std::vector<const LetterWeights*>{&DefaultLetterWeights(), &none, &coarse}) {
+        for (const LetterWeights* weights :
+             std::vector<const LetterWeights*>{&DefaultLetterWeights(), &none, &coarse}) {
             std::vector<std::string> entries = AnagramGroupEntries(bytes, *weights);
             SortStringArray(entries);
             EXPECT_EQ(entries, expected) << lines << " lines";

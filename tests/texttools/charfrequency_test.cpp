@@ -19,7 +19,7 @@ struct FrequencyCase {
     std::string bytes;
     std::vector<std::string> rows;  // the report between the heading with its empty line and the totals
     std::string totals;
-    int columns;                    // what the column count returns
+    int columns;  // what the column count returns
 };
 
 void PrintTo(const FrequencyCase& c, std::ostream* out) { *out << c.name; }
@@ -51,21 +51,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CharFrequencyReportTest,
     ::testing::Values(
         // Counted in binary mode: the CR is a byte of its own. 2 of 6 is 33, 1 of 6 is 16.
-        FrequencyCase{"WorkedExample", "abca\r\n",
+        FrequencyCase{"WorkedExample",
+                      "abca\r\n",
                       {" 0a:        1  16.0", " 0d:        1  16.0", "  a:        2  33.0", "  b:        1  16.0",
                        "  c:        1  16.0"},
-                      "All:        6 100.0", 3},
-        FrequencyCase{"OnlyBlanksTabsAndLineEndsHaveNoColumns", " \t \r\n",
+                      "All:        6 100.0",
+                      3},
+        FrequencyCase{"OnlyBlanksTabsAndLineEndsHaveNoColumns",
+                      " \t \r\n",
                       {" 09:        1  20.0", " 0a:        1  20.0", " 0d:        1  20.0", " 20:        2  40.0"},
-                      "All:        5 100.0", 0},
-        FrequencyCase{"ByteLabelsAroundTheVisibleRange", "\x21\x7E\x7F\x80\xE9\xFF\0"s,
+                      "All:        5 100.0",
+                      0},
+        FrequencyCase{"ByteLabelsAroundTheVisibleRange",
+                      "\x21\x7E\x7F\x80\xE9\xFF\0"s,
                       {" 00:        1  14.0", "  !:        1  14.0", "  ~:        1  14.0", "  \x7F:        1  14.0",
                        " 80:        1  14.0", " e9:        1  14.0", " ff:        1  14.0"},
-                      "All:        7 100.0", 6},
-        FrequencyCase{"PercentagesTruncatedTotalStillHundred", "xyz",
-                      {"  x:        1  33.0", "  y:        1  33.0", "  z:        1  33.0"}, "All:        3 100.0", 3},
-        FrequencyCase{"CtrlZIsCountedAndTheRestRead", "a\x1A" "b",
-                      {" 1a:        1  33.0", "  a:        1  33.0", "  b:        1  33.0"}, "All:        3 100.0", 2}));
+                      "All:        7 100.0",
+                      6},
+        FrequencyCase{"PercentagesTruncatedTotalStillHundred",
+                      "xyz",
+                      {"  x:        1  33.0", "  y:        1  33.0", "  z:        1  33.0"},
+                      "All:        3 100.0",
+                      3},
+        FrequencyCase{"CtrlZIsCountedAndTheRestRead",
+                      "a\x1A"
+                      "b",
+                      {" 1a:        1  33.0", "  a:        1  33.0", "  b:        1  33.0"},
+                      "All:        3 100.0",
+                      2}));
 
 TEST(CharFrequencyTableTest, ColumnsNumberTheVisibleBytesInByteOrder) {
     test::TempDir dir;

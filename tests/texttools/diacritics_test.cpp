@@ -92,9 +92,9 @@ TEST_P(DiacriticsFoldTest, CopiesFoldedAndCounts) {
     EXPECT_FALSE(result.Failed());
     EXPECT_FALSE(result.warning.has_value());
     EXPECT_EQ(test::ReadBytes(out), c.output);
-    EXPECT_EQ(rec.report.lines,
-              (std::vector<std::string>{"Invoer: " + in, "Uitvoer: " + out, "Aantal records: " + std::to_string(c.records),
-                                        "Aantal gewijzigde diakritische tekens: " + std::to_string(c.changed)}));
+    EXPECT_EQ(rec.report.lines, (std::vector<std::string>{
+                                    "Invoer: " + in, "Uitvoer: " + out, "Aantal records: " + std::to_string(c.records),
+                                    "Aantal gewijzigde diakritische tekens: " + std::to_string(c.changed)}));
     EXPECT_TRUE(rec.progress.positions.empty());
 }
 
@@ -105,11 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DiacriticsFoldTest,
     ::testing::Values(
         FoldCase{"CapitalsAndSmallToPlain", "\xC8t\xE9 \xC7\xE7\n\xC9\xE9\xCA\xEA\n", "ete cc\neeee\n", 2, 8},
-        FoldCase{"NotInTheTableStays", "\xC3\xFA\xDF\xE6\xFE\xC6\xD0\xF0\xDE\xD7\xF7\x8A\x9A\x8C\x9C\x8E\x9E\x9F\xA0\xBF\n",
+        FoldCase{"NotInTheTableStays",
+                 "\xC3\xFA\xDF\xE6\xFE\xC6\xD0\xF0\xDE\xD7\xF7\x8A\x9A\x8C\x9C\x8E\x9E\x9F\xA0\xBF\n",
                  "\xC3\xFA\xDF\xE6\xFE\xC6\xD0\xF0\xDE\xD7\xF7\x8A\x9A\x8C\x9C\x8E\x9E\x9F\xA0\xBF\n", 1, 0},
         FoldCase{"EmptyFile", "", "", 0, 0},
         FoldCase{"LongLineIsOneRecord", kLong + "\n\xFF\n", kLongFolded + "\ny\n", 2, 2},
-        FoldCase{"ZeroByteIsData", "a\0\xE9" "b\n\0\n"s, "a\0eb\n\0\n"s, 2, 1},
+        FoldCase{"ZeroByteIsData",
+                 "a\0\xE9"
+                 "b\n\0\n"s,
+                 "a\0eb\n\0\n"s, 2, 1},
         FoldCase{"LastLineWithoutNewline", "\xE0\n\xF1", "a\nn", 2, 2},
         FoldCase{"CrLfStaysCrLf", "\xE9\r\n\r\nb\r\n", "e\r\n\r\nb\r\n", 3, 1},
         FoldCase{"FirstLineEndDecidesLf", "a\nb\r\nc\r\n", "a\nb\nc\n", 3, 0},
@@ -119,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What folding line by line gives: each line without its CR LF or LF, folded, and ended as
 // the first line was.
-std::string FoldedLineByLine(const std::string& input, const std::string& firstEnd, long& records, std::int64_t& changed) {
+std::string FoldedLineByLine(const std::string& input, const std::string& firstEnd, long& records,
+                             std::int64_t& changed) {
     std::string expected;
     records = 0;
     changed = 0;
@@ -166,7 +171,8 @@ TEST(DiacriticsFoldLargeTest, MatchesLineByLineFolding) {
             const size_t length = (state >> 16) % (i % 1000 == 0 ? 5000 : 14);
             for (size_t k = 0; k < length; ++k) {
                 state = state * 1103515245u + 12345u;
-                input.push_back(static_cast<char>((state >> 24) % 3 == 0 ? 0xC0 + (state >> 8) % 64 : 'a' + (state >> 8) % 26));
+                input.push_back(
+                    static_cast<char>((state >> 24) % 3 == 0 ? 0xC0 + (state >> 8) % 64 : 'a' + (state >> 8) % 26));
             }
             input += (state >> 20) % 3 == 0 ? "\r\n" : "\n";
         }
@@ -184,8 +190,9 @@ TEST(DiacriticsFoldLargeTest, CrAtTheEdgeOfAReadBlock) {
                 std::string input = "a" + firstEnd;
                 input.append(crAt - input.size(), '\xE0');
                 input += "\r" + after;
-                ExpectFoldedLineByLine(input, firstEnd,
-                                       "CR at " + std::to_string(crAt) + ", then " + std::to_string(after.size()) + " bytes");
+                ExpectFoldedLineByLine(
+                    input, firstEnd,
+                    "CR at " + std::to_string(crAt) + ", then " + std::to_string(after.size()) + " bytes");
             }
         }
     }
@@ -275,14 +282,18 @@ TEST(DiacriticsFoldRefusalTest, FullDiskKeepsTheEarlierOutput) {
     const std::string in = dir.File("in.txt");
     const std::string out = dir.File("out.txt");
     std::string text;
-    for (int i = 0; i < 200000; ++i) text += "r\xE9" "el\n";
+    for (int i = 0; i < 200000; ++i)
+        text +=
+            "r\xE9"
+            "el\n";
     test::WriteBytes(in, text);
     test::WriteBytes(out, "vorige\n");
     const test::ChildEnd end = test::RunWithFileSizeLimit(100000, [&] {
         RecordingOperations rec;
         DiacriticsFolder folder(rec.ops);
         const CommandResult result = folder.RunDiacritics(in, out);
-        const bool warned = result.warning && result.warning->caption == kFoldWriteCaption && result.warning->text == out;
+        const bool warned =
+            result.warning && result.warning->caption == kFoldWriteCaption && result.warning->text == out;
         return result.Failed() && warned && rec.report.lines.size() == 2 ? 0 : 1;
     });
     EXPECT_EQ(end.exitStatus, 0);

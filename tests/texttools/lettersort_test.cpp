@@ -40,19 +40,18 @@ std::string LongLineSorted() {
     return sorted;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LetterSortTest,
-    ::testing::Values(
-        // Capitals before lower case, a blank before both, bytes from 128 up after all.
-        LetterSortCase{"Anagram", "Anagram\n", {"Aaagmnr"}},
-        LetterSortCase{"BlankMovesToFront", "de kat\n", {" adekt"}},
-        LetterSortCase{"HighBytesLast", "caf\xE9\n", {"acf\xE9"}},
-        LetterSortCase{"EmptyAndBlankLines", "\n   \t\nx\nba", {"", "", "x", "ab"}},
-        LetterSortCase{"CrLfTrimmed", "dcba\r\nzy \r\n", {"abcd", "yz"}},
-        LetterSortCase{"EmptyFile", "", {}},
-        LetterSortCase{"LongLineIsOneEntry", LongLine() + "\n", {LongLineSorted()}},
-        LetterSortCase{"ZeroBytesAreData", "b\0a\n\0\n"s, {"\0ab"s, "\0"s}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, LetterSortTest,
+                         ::testing::Values(
+                             // Capitals before lower case, a blank before both, bytes from 128 up after all.
+                             LetterSortCase{"Anagram", "Anagram\n", {"Aaagmnr"}},
+                             LetterSortCase{"BlankMovesToFront", "de kat\n", {" adekt"}},
+                             LetterSortCase{"HighBytesLast", "caf\xE9\n", {"acf\xE9"}},
+                             LetterSortCase{"EmptyAndBlankLines", "\n   \t\nx\nba", {"", "", "x", "ab"}},
+                             LetterSortCase{"CrLfTrimmed", "dcba\r\nzy \r\n", {"abcd", "yz"}},
+                             LetterSortCase{"EmptyFile", "", {}},
+                             LetterSortCase{"LongLineIsOneEntry", LongLine() + "\n", {LongLineSorted()}},
+                             LetterSortCase{"ZeroBytesAreData", "b\0a\n\0\n"s, {"\0ab"s, "\0"s}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(LetterSortFailureTest, MissingInputLeavesTheReportAlone) {
     test::TempDir dir;

@@ -48,12 +48,13 @@ std::string Repeat(const std::string& line, int times) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilePreviewTest,
     ::testing::Values(
-        PreviewCase{"ThreeLines", "een\ntwee\ndrie\n", {"een", "twee", "drie"}},
-        PreviewCase{"EmptyFile", "", {}},
+        PreviewCase{"ThreeLines", "een\ntwee\ndrie\n", {"een", "twee", "drie"}}, PreviewCase{"EmptyFile", "", {}},
         PreviewCase{"BlankLineIsEmptyEntry", "a\n\nb", {"a", "", "b"}},
-        PreviewCase{"LongLineInPieces", std::string(700, 'x') + "\n",
+        PreviewCase{"LongLineInPieces",
+                    std::string(700, 'x') + "\n",
                     {std::string(299, 'x'), std::string(299, 'x'), std::string(102, 'x')}},
-        PreviewCase{"PieceEndingInBlanksLosesThem", std::string(290, 'x') + std::string(20, ' ') + "y\n",
+        PreviewCase{"PieceEndingInBlanksLosesThem",
+                    std::string(290, 'x') + std::string(20, ' ') + "y\n",
                     {std::string(290, 'x'), std::string(11, ' ') + "y"}},
         PreviewCase{"LineOfExactlyOnePieceLeavesItsNewline", k299 + "\nb\n", {k299, "", "b"}},
         PreviewCase{"TrailingControlBytesGoLeadingBlanksStay", "  a \t\x01\x1f\r\n", {"  a"}},
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"ZeroByteIsDataAndStopsTheTrim", "\0a\n b\0 \n"s, {"\0a"s, " b\0"s}},
         PreviewCase{"CrLfReadsAsOneNewline", "a\r\nb\rc\r\n", {"a", "b\rc"}},
         PreviewCase{"AtMostEightLines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", {"1", "2", "3", "4", "5", "6", "7", "8"}},
-        PreviewCase{"PiecesCountAsLines", std::string(299 * 9, 'z'), std::vector<std::string>(8, std::string(299, 'z'))},
+        PreviewCase{"PiecesCountAsLines", std::string(299 * 9, 'z'),
+                    std::vector<std::string>(8, std::string(299, 'z'))},
         PreviewCase{"CrLfLinesOfAFullPiece", Repeat(std::string(298, 'q') + "\r\n", 9),
                     std::vector<std::string>(8, std::string(298, 'q'))}),
     [](const auto& info) { return info.param.name; });
@@ -74,8 +76,8 @@ TEST(FilePreview, EmptyNameUnreadableOrSpecialFileLeavesTheReport) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     RecordingReportBox report;
     report.AddString("verslag");
-    for (const std::string& name : {std::string(), dir.File("bestaat-niet.txt"), dir.Path(), fifo,
-                                    std::string("/dev/null")}) {
+    for (const std::string& name :
+         {std::string(), dir.File("bestaat-niet.txt"), dir.Path(), fifo, std::string("/dev/null")}) {
         const CommandResult result = ShowFilePreview(name, report);
         EXPECT_TRUE(result.Failed()) << name;
         ASSERT_TRUE(result.fileProblem.has_value()) << name;

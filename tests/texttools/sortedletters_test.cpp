@@ -23,7 +23,8 @@ TEST(SortLettersTest, MatchesAPlainSortOfUnsignedBytes) {
     for (size_t size = 0; size <= 300; ++size) {
         for (const Alphabet alphabet : alphabets) {
             std::string line(size, '\0');
-            for (char& byte : line) byte = static_cast<char>(alphabet.first + static_cast<int>(random() % alphabet.count));
+            for (char& byte : line)
+                byte = static_cast<char>(alphabet.first + static_cast<int>(random() % alphabet.count));
             std::string expected = line;
             std::sort(expected.begin(), expected.end(),
                       [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });

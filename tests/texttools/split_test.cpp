@@ -95,31 +95,46 @@ const std::string k5000 = std::string(5000, 'w');
 INSTANTIATE_TEST_SUITE_P(
     Cases, LengthSplitTest,
     ::testing::Values(
-        SplitCase{"ByLength", "abc\nde\nfgh\n\n", 19, {{0, "\n"}, {2, "de\n"}, {3, "abc\nfgh\n"}},
+        SplitCase{"ByLength",
+                  "abc\nde\nfgh\n\n",
+                  19,
+                  {{0, "\n"}, {2, "de\n"}, {3, "abc\nfgh\n"}},
                   {CountLine(0, 1), CountLine(2, 1), CountLine(3, 2)}},
         SplitCase{"EmptyFile", "", 19, {}, {}},
-        SplitCase{"MaximumTwoTakesLongerLines", "\nabc\na\nab\nabcdef\n", 2,
+        SplitCase{"MaximumTwoTakesLongerLines",
+                  "\nabc\na\nab\nabcdef\n",
+                  2,
                   {{0, "\n"}, {1, "a\n"}, {2, "abc\nab\nabcdef\n"}},
                   {CountLine(0, 1), CountLine(1, 1), CountLine(2, 3)}},
-        PassOrder(),
-        ExactlyTenLengths(),
+        PassOrder(), ExactlyTenLengths(),
         SplitCase{"LastLineWithoutNewlineMeasuredWhole", "ab\ncd", 19, {{2, "ab\ncd"}}, {CountLine(2, 2)}},
-        SplitCase{"CrLfIsTheNewline", "ab\r\ncde\r\nfg\r\n", 19, {{2, "ab\r\nfg\r\n"}, {3, "cde\r\n"}},
+        SplitCase{"CrLfIsTheNewline",
+                  "ab\r\ncde\r\nfg\r\n",
+                  19,
+                  {{2, "ab\r\nfg\r\n"}, {3, "cde\r\n"}},
                   {CountLine(2, 2), CountLine(3, 1)}},
         SplitCase{"FirstLineEndDecides", "ab\ncd\r\n", 19, {{2, "ab\ncd\n"}}, {CountLine(2, 2)}},
         SplitCase{"LoneCrCounts", "a\rb\n", 19, {{3, "a\rb\n"}}, {CountLine(3, 1)}},
-        SplitCase{"ZeroByteIsData", "a\0b\n\0\n"s, 19, {{1, "\0\n"s}, {3, "a\0b\n"s}}, {CountLine(1, 1), CountLine(3, 1)}},
-        SplitCase{"LongLineIsOneRecord", k5000 + "\nab\n", 99, {{2, "ab\n"}, {99, k5000 + "\n"}},
+        SplitCase{
+            "ZeroByteIsData", "a\0b\n\0\n"s, 19, {{1, "\0\n"s}, {3, "a\0b\n"s}}, {CountLine(1, 1), CountLine(3, 1)}},
+        SplitCase{"LongLineIsOneRecord",
+                  k5000 + "\nab\n",
+                  99,
+                  {{2, "ab\n"}, {99, k5000 + "\n"}},
                   {CountLine(2, 1), CountLine(99, 1)}}));
 
 TEST(LengthSplitNamesTest, ReplacesTheLastExtension) {
     const std::pair<std::string, std::string> cases[] = {
-        {"/data/woorden.txt", "/data/woorden05.doc"}, {"woorden", "woorden05.doc"},
-        {"my.words.txt", "my.words05.doc"},          {"map.d/woorden", "map.d/woorden05.doc"},
+        {"/data/woorden.txt", "/data/woorden05.doc"},
+        {"woorden", "woorden05.doc"},
+        {"my.words.txt", "my.words05.doc"},
+        {"map.d/woorden", "map.d/woorden05.doc"},
         {"woorden.", "woorden05.doc"},
         // A leading dot hides the file and starts no extension.
-        {"map/.verborgen", "map/.verborgen05.doc"},  {".woorden", ".woorden05.doc"},
-        {".woorden.txt", ".woorden05.doc"},          {"map.d/.woorden", "map.d/.woorden05.doc"},
+        {"map/.verborgen", "map/.verborgen05.doc"},
+        {".woorden", ".woorden05.doc"},
+        {".woorden.txt", ".woorden05.doc"},
+        {"map.d/.woorden", "map.d/.woorden05.doc"},
     };
     for (const auto& [input, output] : cases) EXPECT_EQ(LengthSplitter::OutputName(input, 5), output) << input;
     EXPECT_EQ(LengthSplitter::OutputName("a.txt", 19), "a19.doc");
@@ -246,7 +261,8 @@ TEST(LengthSplitFilesTest, MatchesAPlainSplitOnLargeInput) {
         for (int i = 0; i < 50000; ++i) {
             state = state * 1103515245u + 12345u;
             const int length = static_cast<int>((state >> 16) % 60);
-            const std::string line = std::string(static_cast<size_t>(length), static_cast<char>('a' + i % 26)) + lineEnd;
+            const std::string line =
+                std::string(static_cast<size_t>(length), static_cast<char>('a' + i % 26)) + lineEnd;
             input += line;
             const int file = std::min(length, 40);
             if (expected.find(file) == expected.end()) firstSeen.push_back(file);
@@ -265,7 +281,8 @@ TEST(LengthSplitFilesTest, MatchesAPlainSplitOnLargeInput) {
                                    firstSeen.begin() + static_cast<long>(std::min(firstSeen.size(), pass + 10)));
             std::sort(group.begin(), group.end());
             for (size_t k = 0; k < group.size(); ++k) {
-                const long count = static_cast<long>(std::count(expected[group[k]].begin(), expected[group[k]].end(), '\n'));
+                const long count =
+                    static_cast<long>(std::count(expected[group[k]].begin(), expected[group[k]].end(), '\n'));
                 EXPECT_EQ(rec.report.lines[1 + pass + k], CountLine(group[k], count));
             }
         }

@@ -29,7 +29,7 @@ public:
     FileChoice choice;                                  // cancelled unless a test scripts otherwise
     bool chooserRunsOutOfMemory = false;                // a chooser throws std::bad_alloc
     std::vector<FileChooserRequest> requests;
-    std::optional<QString> clipboard;                   // nothing until something is copied
+    std::optional<QString> clipboard;  // nothing until something is copied
 };
 
 }  // namespace ft::test
