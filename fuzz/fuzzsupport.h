@@ -1,8 +1,9 @@
 // What the fuzz targets share: a scratch folder for their files (on tmpfs where there is one),
-// the check that stops a run with a message, the header line that carries the options, and a
-// plain rendering of how text mode reads a file into records.
+// the check that stops a run with a message, the header line that carries the options, and
+// plain renderings of how text mode reads a file into records and how a listing trims a line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,23 @@ inline const std::string& ScratchFolder() {
 }
 
 inline std::string ScratchFile(std::string_view name) { return ScratchFolder() + "/" + std::string(name); }
+
+// The names of the files in the scratch folder, sorted.
+inline std::vector<std::string> ScratchFileNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Empties the scratch folder, so that a run sees only the files it made itself.
+inline void ClearScratchFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
+        std::filesystem::remove_all(entry.path());
+    }
+}
 
 // Stops the run when a property does not hold, so that the fuzzer keeps the input.
 inline void Check(bool holds, const char* what) {
@@ -83,6 +101,14 @@ inline std::vector<std::string> SplitLines(std::string_view bytes, bool textMode
         start = newline + 1;
     }
     return lines;
+}
+
+// A line as the listing commands trim it: its trailing bytes 1..32 go (a zero byte stays).
+inline std::string_view ListingTrimmed(std::string_view line) {
+    while (!line.empty() && line.back() != '\0' && static_cast<unsigned char>(line.back()) <= ' ') {
+        line.remove_suffix(1);
+    }
+    return line;
 }
 
 // The records of a file read in text mode: its lines, a last one without a newline given one.

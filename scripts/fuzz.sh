@@ -3,13 +3,14 @@
 # each for SECONDS (default 30), starting from its seeds in fuzz/corpus/TARGET. New inputs go to
 # build/fuzz/corpus/TARGET. A target that fails stops the script with exit 1 and keeps the
 # reproducer in build/fuzz/crashes/ (run it again with: build/fuzz/fuzz/TARGET_fuzz FILE).
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: keys linereader sort merge
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: keys linereader sort merge fold split
+#                                               lettersort anagram cover
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(keys linereader sort merge)
+[ ${#targets[@]} -gt 0 ] || targets=(keys linereader sort merge fold split lettersort anagram cover)
 
 cmake -S . -B build/fuzz -G Ninja -DFILETOOLS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILETOOLS_BUILD_TESTS=OFF -DFILETOOLS_BUILD_GUI=OFF >/dev/null

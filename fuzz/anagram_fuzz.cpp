@@ -1,0 +1,71 @@
+// Fuzzes the anagram finder. The input is the file. Its report must list the entries of a plain
+// grouping, sorted: every line read in binary mode and trimmed as the listings trim it, of two
+// or more bytes, goes into a map under its bytes in sorted order; each key of two or more lines
+// gives "%2zu: " and its lines in ascending order, each followed by a blank. The groups must be
+// the same when the lines are weighed with weights that make many lines of different keys
+// weigh the same (the byte's lowest two bits, or one for every byte: the line's length), so that
+// runs of equal weights must be split on their keys.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/format.h"
+#include "framework/recording.h"
+#include "fuzzsupport.h"
+#include "texttools/anagramgroups.h"
+#include "texttools/anagrams.h"
+
+namespace ft::fuzz {
+namespace {
+
+std::vector<std::string> ReferenceEntries(std::string_view file) {
+    std::map<std::string, std::vector<std::string>> groups;
+    for (const std::string& line : SplitLines(file, false)) {
+        const std::string_view trimmed = ListingTrimmed(line);
+        if (trimmed.size() < 2) continue;
+        std::string key(trimmed);
+        std::sort(key.begin(), key.end());
+        groups[key].emplace_back(trimmed);
+    }
+    std::vector<std::string> entries;
+    for (auto& [key, lines] : groups) {
+        if (lines.size() < 2) continue;
+        std::sort(lines.begin(), lines.end());
+        std::string entry = Format("%2zu: ", lines.size());
+        for (const std::string& line : lines) entry += line + ' ';
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+LetterWeights WeakWeights(bool lengthOnly) {
+    LetterWeights weights{};
+    for (size_t b = 0; b < weights.size(); ++b) weights[b] = lengthOnly ? 1 : b & 3;
+    return weights;
+}
+
+}  // namespace
+}  // namespace ft::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    using namespace ft::fuzz;
+    const std::string_view file(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> expected = ReferenceEntries(file);
+    for (const bool lengthOnly : {false, true}) {
+        std::vector<std::string> entries = ft::AnagramGroupEntries(file, WeakWeights(lengthOnly));
+        std::sort(entries.begin(), entries.end());
+        Check(entries == expected, "the groups, with weights that often clash");
+    }
+
+    const std::string in = ScratchFile("woorden.txt");
+    ft::test::WriteBytes(in, file);
+    ft::RecordingOperations rec;
+    const ft::CommandResult result = ft::FindAnagrams(in, rec.ops);
+    Check(!result.Failed() && !result.warning, "the anagram finder succeeds");
+    Check(rec.report.lines == expected, "the groups, sorted");
+    return 0;
+}
