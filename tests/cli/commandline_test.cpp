@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/version.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -162,9 +163,9 @@ TEST_F(NumericOptionTest, ValuesAreDecimalWholeNumbersInTheOptionsRange) {
 TEST(CommandLineTest, VersionNamesTheProgramAndItsTerms) {
     const auto result = RunCommand(Exe() + " --version");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "filetools " FILETOOLS_VERSION
-                          "\nCopyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat "
-                          "toestaat.\n");
+    EXPECT_EQ(result.out, "filetools " + std::string(kVersion) +
+                              "\nCopyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat "
+                              "toestaat.\n");
 }
 
 TEST(CommandLineTest, WithoutCommandOrDisplayItSaysSoInsteadOfAborting) {
