@@ -5,7 +5,7 @@
 
 namespace ft {
 
-// 1.0.0.1, from the project version in CMake.
+// The project version (framework/version.h), for Qt.
 constexpr const char* kApplicationVersion = kVersion;
 
 // The caption of the framework's own message boxes (the validation messages).

@@ -3,7 +3,7 @@
 
 namespace ft {
 
-// "1.0.0.1": what `filetools --version`, the dialog and the manual page show.
+// The project version, as `filetools --version`, the dialog and the manual page show it.
 extern const char kVersion[];
 
 }  // namespace ft
