@@ -1,10 +1,12 @@
 // The program's version and the names it shows for itself.
 #pragma once
 
+#include "framework/version.h"
+
 namespace ft {
 
-// 1.0.0.1, from the project version in CMake.
-constexpr char kApplicationVersion[] = FILETOOLS_VERSION;
+// The project version (framework/version.h), for Qt.
+constexpr const char* kApplicationVersion = kVersion;
 
 // The caption of the framework's own message boxes (the validation messages).
 constexpr char kApplicationTitle[] = "filetools";

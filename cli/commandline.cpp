@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/usagemessage.h"
+#include "framework/version.h"
 #include "textio/standardstream.h"
 
 namespace ft {
@@ -13,10 +14,10 @@ namespace ft {
 namespace {
 
 // What `filetools --version` prints, in the manner of the tools it stands beside.
-constexpr const char* kVersionText =
-    "filetools " FILETOOLS_VERSION
-    "\n"
-    "Copyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat toestaat.";
+std::string VersionText() {
+    return std::string("filetools ") + kVersion +
+           "\nCopyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat toestaat.";
+}
 
 // Every command of the command line; adding a command means adding its factory here.
 constexpr CommandFactory kCommands[] = {
@@ -65,7 +66,7 @@ int RunFileTools(int argc, char** argv) {
         "filetools");
     app.option_defaults()->group("Opties");
     app.set_help_flag("-h,--help", "Toon deze hulp en stop");
-    app.set_version_flag("--version", kVersionText, "Toon het versienummer en stop");
+    app.set_version_flag("--version", VersionText(), "Toon het versienummer en stop");
     app.require_subcommand(1);
     UseDutchLabels(app);
 

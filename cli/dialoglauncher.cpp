@@ -1,5 +1,6 @@
 // Opens the dialog: loads the dialog module that lies beside the executable (build tree) or in
-// ../lib/filetools (installed), and runs it. Commands never load it, so they start without Qt.
+// the install's library folder (FILETOOLS_INSTALLED_DIALOG_FOLDER, relative to the executable's
+// folder: ../lib/filetools for most prefixes), and runs it. Commands never load it, so they start without Qt.
 // Where the module is missing (a build without the dialog) the usage is printed.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -28,7 +29,8 @@ std::string ExecutableFolder() {
 
 void* LoadDialogModule() {
     const std::string folder = ExecutableFolder();
-    for (const std::string& candidate : {folder + "/" + kModuleName, folder + "/../lib/filetools/" + kModuleName}) {
+    for (const std::string& candidate :
+         {folder + "/" + kModuleName, folder + "/" FILETOOLS_INSTALLED_DIALOG_FOLDER "/" + kModuleName}) {
         if (::access(candidate.c_str(), R_OK) != 0) continue;
         if (void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
         std::fprintf(stderr, "filetools: %s\n", ::dlerror());

@@ -2,11 +2,13 @@
 # Installs the Debian packages that the build, the tests and the benchmarks need, when missing.
 set -euo pipefail
 
+# libgl-dev is what Qt's CMake package looks for (OpenGL), pkg-config serves scripts/makeicons.cpp,
+# hyperfine and time the benchmarks, the word lists the benchmarks and the README's examples.
 packages=(
   cmake ninja-build g++ clang clang-format pkg-config ccache git
   qt6-base-dev libgl-dev
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth hyperfine time wdutch wamerican-huge
+  libcli11-dev libgtest-dev
+  hyperfine time wdutch wamerican-huge
 )
 
 missing=()

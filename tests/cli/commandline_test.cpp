@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/version.h"
 #include "support/tempdir.h"
 
 namespace ft {
@@ -162,9 +163,9 @@ TEST_F(NumericOptionTest, ValuesAreDecimalWholeNumbersInTheOptionsRange) {
 TEST(CommandLineTest, VersionNamesTheProgramAndItsTerms) {
     const auto result = RunCommand(Exe() + " --version");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "filetools " FILETOOLS_VERSION
-                          "\nCopyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat "
-                          "toestaat.\n");
+    EXPECT_EQ(result.out, "filetools " + std::string(kVersion) +
+                              "\nCopyright (C) 2026 het team van filetools. Er is GEEN GARANTIE, voor zover de wet dat "
+                              "toestaat.\n");
 }
 
 TEST(CommandLineTest, WithoutCommandOrDisplayItSaysSoInsteadOfAborting) {
@@ -189,7 +190,11 @@ TEST(CommandLineTest, InstallPutsTheManualPageAndTheCompletionInPlace) {
         RunCommand("cmake --install " + ShellQuote(FILETOOLS_BUILD_DIR) + " --prefix " + ShellQuote(prefix.Path()));
     ASSERT_EQ(install.status, 0) << install.err;
 
+    // The installed program, and the manual page headed with the same version.
+    const auto version = RunCommand(ShellQuote(prefix.File("bin/filetools")) + " --version");
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n')), "filetools " + std::string(kVersion));
     const std::string page = prefix.File("share/man/man1/filetools.1");
+    EXPECT_NE(test::ReadBytes(page).find("\"filetools " + std::string(kVersion) + "\""), std::string::npos);
     const auto man = RunCommand("MANWIDTH=100 man -l " + ShellQuote(page));
     ASSERT_EQ(man.status, 0) << man.err;
     for (const char* command : {"sort", "merge", "split", "freq", "fold", "firstword", "lettersort", "anagram",
