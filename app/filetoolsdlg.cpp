@@ -5,7 +5,6 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <cerrno>
 
 #include "app/appicon.h"
 #include "app/controltemplate.h"
@@ -278,18 +277,14 @@ void CFileToolsDlg::OnLetterCombination() {
 
 // The warning box first, as the command ended with it; then the status for the next exchange
 // to show. The window is never silent about a failure: a command that has no text of its own for
-// an input it could not open or read gets the folding's box naming that input, and one that
-// could not have the memory for it the out-of-memory box.
+// an input it could not open or read gets the folding's box naming that input (memory that
+// could not be had is a warning of every command's own, CommandResult::OutOfMemory).
 void CFileToolsDlg::ShowResult(const CommandResult& result) {
     const std::optional<FileProblem>& problem = result.fileProblem;
     if (result.warning) {
         m_warningBox.Show(result.warning->text, result.warning->caption);
     } else if (result.Failed() && !result.status && problem && problem->role == FileRole::kInput) {
-        if (problem->error == ENOMEM) {
-            m_warningBox.Show(kOutOfMemoryText, kOutOfMemoryCaption);
-        } else {
-            m_warningBox.Show(problem->name, kFoldInputCaption);
-        }
+        m_warningBox.Show(problem->name, kFoldInputCaption);
     }
     if (result.status) m_strStatus = DisplayText(*result.status);
 }

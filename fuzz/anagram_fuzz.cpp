@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "framework/format.h"
-#include "framework/recording.h"
 #include "fuzzsupport.h"
 #include "texttools/anagramgroups.h"
 #include "texttools/anagrams.h"
@@ -61,11 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Check(entries == expected, "the groups, with weights that often clash");
     }
 
-    const std::string in = ScratchFile("woorden.txt");
-    ft::test::WriteBytes(in, file);
-    ft::RecordingOperations rec;
-    const ft::CommandResult result = ft::FindAnagrams(in, rec.ops);
-    Check(!result.Failed() && !result.warning, "the anagram finder succeeds");
-    Check(rec.report.lines == expected, "the groups, sorted");
+    Check(ListingOf(ft::FindAnagrams, file) == expected, "the groups, sorted");
     return 0;
 }

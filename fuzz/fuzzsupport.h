@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/commandresult.h"
+#include "framework/operations.h"
+#include "framework/recording.h"
 #include "support/tempdir.h"
 #include "textio/lineend.h"
 
@@ -64,6 +67,18 @@ inline void Check(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
+}
+
+// The report of a listing command (letter sort, anagrams, first-word groups) run on `file`
+// written to the scratch folder; the run itself must succeed.
+inline std::vector<std::string> ListingOf(CommandResult (*command)(const std::string&, Operations),
+                                          std::string_view file) {
+    const std::string in = ScratchFile("woorden.txt");
+    test::WriteBytes(in, file);
+    RecordingOperations rec;
+    const CommandResult result = command(in, rec.ops);
+    Check(!result.Failed() && !result.warning, "the listing command succeeds");
+    return rec.report.lines;
 }
 
 // The first line of an input: a flag byte and a key text; the rest is the file.

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/recording.h"
 #include "fuzzsupport.h"
 #include "texttools/lettersort.h"
 #include "texttools/sortedletters.h"
@@ -48,11 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         expected.push_back(SortedBytes(ListingTrimmed(line)));
     }
 
-    const std::string in = ScratchFile("woorden.txt");
-    ft::test::WriteBytes(in, file);
-    ft::RecordingOperations rec;
-    const ft::CommandResult result = ft::SortLettersPerLine(in, rec.ops);
-    Check(!result.Failed() && !result.warning, "the letter sort succeeds");
-    Check(rec.report.lines == expected, "one sorted entry per line");
+    Check(ListingOf(ft::SortLettersPerLine, file) == expected, "one sorted entry per line");
     return 0;
 }
