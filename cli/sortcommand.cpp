@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/encodingoption.h"
 #include "sortmerge/filesort.h"
 #include "textio/standardstream.h"
 
@@ -20,6 +21,7 @@ struct SortArguments {
     bool keepEqual = false;
     bool skipEqualKeys = false;
     bool showEqual = false;
+    EncodingChoice encoding = EncodingChoice::kAuto;
 };
 
 int RunSort(const SortArguments& args) {
@@ -30,6 +32,7 @@ int RunSort(const SortArguments& args) {
     options.m_bSkipEqualRecords = !args.keepEqual;
     options.m_bSkipEqualKeys = args.skipEqualKeys;
     options.m_bShowEqual = args.showEqual;
+    options.encoding = args.encoding;
     FileSorter sorter(console.ops, options);
     // Without -o the sorted lines go to standard output; sorting in place takes -o naming the input.
     const std::string output = args.output.empty() ? std::string(kStandardStreamName) : args.output;
@@ -49,6 +52,7 @@ CommandRunner AddSortCommand(CLI::App& app) {
     sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
     sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");
     sort->add_flag("--show-equal", args->showEqual, "Toon gelijke: weggelaten records op standaarduitvoer");
+    AddEncodingOption(*sort, args->encoding);
     sort->add_option("INPUT", args->input, "Te sorteren bestand (- = standaardinvoer)")->required();
     return [args] { return RunSort(*args); };
 }

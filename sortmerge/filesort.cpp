@@ -13,6 +13,7 @@
 #include "framework/format.h"
 #include "framework/parallel.h"
 #include "sortmerge/quicksort.h"
+#include "textio/encoding.h"
 #include "textio/newlinescan.h"
 
 namespace ft {
@@ -77,6 +78,7 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
     m_nRecordCount = LoadRecords(in);
     if (in.Error() != 0) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+    if (m_notUtf8) return NotUtf8Refusal(input);
 
     // An empty input sorts to an empty output.
     m_ops.progress.SetPos(0);
@@ -107,6 +109,9 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
 // end (the input's Error() then tells why). Memory that cannot be had throws std::bad_alloc.
 std::int64_t FileSorter::LoadRecords(InputFile& input) {
     m_lineEnd = LineEnd::LF;
+    m_notUtf8 = false;
+    m_bomRecord = nullptr;
+    m_keys.m_encoding = TextEncoding::kBytes;
     if (!input.ReadAll(m_pRecords, kSpare, m_threads)) {
         if (input.Error() == 0) throw std::bad_alloc();
         return 0;
@@ -123,12 +128,63 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
     const std::vector<char*> cuts = CutIntoParts(m_pRecords.size >= kPartedSize ? m_threads : 1);
     const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);
     const std::int64_t count = firstIndex.back();
+    if (!SettleEncoding(cuts)) {
+        m_notUtf8 = true;
+        return 0;
+    }
     m_pOffsets = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
     if (!m_pOffsets) throw std::bad_alloc();
     m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_pRecords.size);
     RunParts(static_cast<int>(cuts.size()) - 1,
              [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_pOffsets.get() + firstIndex[p]); });
+    if (m_keys.CountsCharacters()) LeaveOutBom();
     return count;
+}
+
+// Settles how the key positions count before any entry is laid: in characters when UTF-8 is
+// asked for or, by default, when the whole block is valid UTF-8 holding a character of two or
+// more bytes; in bytes otherwise. The parts are checked on threads of their own: they begin at
+// line starts, which in valid UTF-8 are character starts. The whole record as the key compares
+// the same bytes either way, so there the check is left out unless a byte-order mark (which
+// the key leaves out in UTF-8) begins the file. False when UTF-8 was asked for and the block is
+// not valid UTF-8.
+bool FileSorter::SettleEncoding(const std::vector<char*>& cuts) {
+    const EncodingChoice choice = m_options.encoding;
+    const std::string_view block(m_pRecords.data.get(), m_pRecords.size);
+    const bool bom = block.starts_with(kUtf8Bom);
+    if (choice == EncodingChoice::kBytes || (choice == EncodingChoice::kAuto && m_keys.IsWholeRecord() && !bom)) {
+        return true;
+    }
+    const int parts = static_cast<int>(cuts.size()) - 1;
+    std::vector<EncodingScan> scans(static_cast<size_t>(parts));
+    RunParts(parts, [&](int p) {
+        scans[p] = EncodingScan::Of(std::string_view(cuts[p], static_cast<size_t>(cuts[p + 1] - cuts[p])));
+    });
+    EncodingScan whole;
+    for (const EncodingScan& scan : scans) {
+        whole.valid = whole.valid && scan.valid;
+        whole.multibyte = whole.multibyte || scan.multibyte;
+    }
+    if (RefusesEncoding(choice, whole)) return false;
+    m_keys.m_encoding = ModeFor(choice, whole);
+    return true;
+}
+
+// A byte-order mark at the file's start is no character: the first record's entry begins after
+// it, so that its key positions and its prefixes leave it out. It is written with its record.
+void FileSorter::LeaveOutBom() {
+    SortEntry& first = m_pOffsets.get()[0];
+    const std::string_view record = m_sortKey->Record(first);
+    if (first.offset != 0 || !record.starts_with(kUtf8Bom)) return;
+    const std::string_view rest = record.substr(kUtf8Bom.size());
+    m_sortKey->SetEntry(first, rest.data(), rest.size());
+    m_bomRecord = rest.data();
+}
+
+// The record as it is written: the first one with the byte-order mark that its entry leaves out.
+std::string_view FileSorter::WithItsBom(std::string_view record) const {
+    if (record.data() != m_bomRecord) return record;
+    return std::string_view(record.data() - kUtf8Bom.size(), record.size() + kUtf8Bom.size());
 }
 
 // Gives a last line without a newline one, in the spare byte; returns where it stands, or null.
@@ -215,13 +271,14 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
         const std::string_view record = m_sortKey->Record(entries[k]);
         const bool leftOut = IsLeftOut(k, record, previous);
         previous = record;
+        const std::string_view line = WithItsBom(record);
         if (leftOut) {
             ++chunk.leftOut;
-            if (m_options.m_bShowEqual) chunk.shown.push_back(record);
-        } else if (record.size() < kCopiedRecord && chunk.used < kChunkBytes) {
-            CopyRecord(record, chunk);
+            if (m_options.m_bShowEqual) chunk.shown.push_back(line);
+        } else if (line.size() < kCopiedRecord && chunk.used < kChunkBytes) {
+            CopyRecord(line, chunk);
         } else {
-            AddView(record, chunk);
+            AddView(line, chunk);
         }
     }
 }

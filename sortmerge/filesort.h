@@ -54,6 +54,9 @@ private:
     CommandResult SortSteps(const std::string& input, const std::string& output, std::string_view keys);
     std::int64_t LoadRecords(InputFile& input);
     const char* EndLastLine();
+    bool SettleEncoding(const std::vector<char*>& cuts);
+    void LeaveOutBom();
+    std::string_view WithItsBom(std::string_view record) const;
     std::vector<char*> CutIntoParts(int parts) const;
     std::vector<std::int64_t> FirstIndexOfParts(const std::vector<char*>& cuts) const;
     void LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const;
@@ -91,6 +94,8 @@ private:
     LargeBlock<SortEntry> m_pOffsets;  // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
     LineEnd m_lineEnd = LineEnd::LF;
+    bool m_notUtf8 = false;               // UTF-8 was asked for, and the input is not valid UTF-8
+    const char* m_bomRecord = nullptr;    // the first record, when the byte-order mark before it is left out
     CommandResult m_outOfMemory;  // the result for memory that runs out, made while memory is there
 };
 

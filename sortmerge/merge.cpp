@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/format.h"
+#include "textio/encoding.h"
 #include "textio/samefile.h"
 
 namespace ft {
@@ -200,12 +201,46 @@ bool FileMerger::MergeOpenFiles() {
     m_bWriteFailed = false;
     m_szRecA = {};
     m_szRecB = {};
+    m_bomRecordA = m_bomRecordB = nullptr;
+    if (!SettleEncoding()) return false;
     m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB}, m_queueC.get());
     // The first record of an input has no predecessor and is never refused.
     if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
     if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
+    m_bomRecordA = m_pFileA.FirstLineLeftOutBom() ? m_szRecA.data() : nullptr;
+    m_bomRecordB = m_pFileB.FirstLineLeftOutBom() ? m_szRecB.data() : nullptr;
     m_pFileC.SetLineEnd(LineEndOfC());
     return MergeLoop();
+}
+
+// Settles how the key positions count before any record is compared: in characters when both
+// inputs are valid UTF-8 and one holds a character of two or more bytes, or when UTF-8 is asked
+// for; in bytes otherwise. An input that had to be copied to be read twice is read from its copy
+// from now on; the copy's name goes as soon as it is open.
+bool FileMerger::SettleEncoding() {
+    const EncodingChoice choice = m_options.encoding;
+    m_keys.m_encoding = TextEncoding::kBytes;
+    if (choice == EncodingChoice::kBytes) return true;
+    InputScan scans[2];
+    ScanMergeInputs(m_options.m_strFileA, m_options.m_strFileB, choice, m_keys.IsWholeRecord(), scans, m_copies);
+    MergeInput* inputs[2] = {&m_pFileA, &m_pFileB};
+    for (int i = 0; i < 2; ++i) {
+        if (scans[i].error != 0) return RefuseInput(NameOf(i + 1), scans[i].error);
+        if (!m_copies[i].Exists()) continue;
+        const bool opened = inputs[i]->Open(m_copies[i].Path());
+        m_copies[i].Remove();
+        if (!opened) return RefuseInput(NameOf(i + 1), inputs[i]->Error());
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (RefusesEncoding(choice, scans[i].scan)) {
+            m_refusal = NotUtf8Refusal(NameOf(i + 1)).warning;
+            return false;
+        }
+    }
+    const EncodingScan both{scans[0].scan.valid && scans[1].scan.valid,
+                            scans[0].scan.multibyte || scans[1].scan.multibyte};
+    m_keys.m_encoding = ModeFor(choice, both);
+    return true;
 }
 
 // C's line end is A's first line end, or B's where A has none.
@@ -311,8 +346,17 @@ bool FileMerger::RefuseOrder(std::string_view previous, std::string_view line, s
 }
 
 void FileMerger::WriteMergedRecord(std::string_view record) {
-    if (!m_pFileC.WriteRecord(record)) m_bWriteFailed = true;
+    if (!m_pFileC.WriteRecord(WithItsBom(record))) m_bWriteFailed = true;
     ++m_nWrittenC;
+}
+
+// The record as it is written: the first one of A or B with the byte-order mark that the
+// comparisons leave out. Only while it is its input's current record (the first one read) can
+// its place be the place of that record.
+std::string_view FileMerger::WithItsBom(std::string_view record) const {
+    const bool bom = (record.data() == m_bomRecordA && m_nReadA == 1) || (record.data() == m_bomRecordB && m_nReadB == 1);
+    if (!bom) return record;
+    return std::string_view(record.data() - kUtf8Bom.size(), record.size() + kUtf8Bom.size());
 }
 
 void FileMerger::ShowProgress() {

@@ -18,6 +18,7 @@
 #include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/keyset.h"
+#include "sortmerge/mergeencoding.h"
 #include "sortmerge/mergeinput.h"
 #include "sortmerge/mergeoptions.h"
 #include "sortmerge/mergereadahead.h"
@@ -67,6 +68,7 @@ private:
     bool CheckSettings();
     bool OpenFiles();
     bool MergeOpenFiles();
+    bool SettleEncoding();
     LineEnd LineEndOfC() const;
     bool MergeLoop();
     CommandResult CloseFiles(bool merged);
@@ -80,6 +82,7 @@ private:
     bool RefuseInput(const std::string& name, int error);
     bool RefuseOutput();
     void WriteMergedRecord(std::string_view record);
+    std::string_view WithItsBom(std::string_view record) const;
     void ShowProgress();
     bool Refuse(std::string_view text);
     std::vector<std::string> CountLines() const;
@@ -92,6 +95,10 @@ private:
     std::unique_ptr<WriteQueue> m_queueC;  // C's full buffers, written by the read-ahead thread when it is idle
     MergeReadAhead m_readAhead;            // declared after the inputs and the queue: stops before they go
     SafeOutputFile m_pFileC;
+    InputCopy m_copies[2];  // A and B where they could not be read twice, for the time it takes to open them
+    // The first record of A and of B, where the byte-order mark before it is left out of it.
+    const char* m_bomRecordA = nullptr;
+    const char* m_bomRecordB = nullptr;
     bool m_bWriteFailed = false;               // a write to C failed; nothing more is written
     std::optional<Warning> m_refusal;          // the warning of the refusal or error that ended the merge
     std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written

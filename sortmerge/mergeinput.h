@@ -56,6 +56,10 @@ public:
         return m_current != nullptr ? m_current->firstLineEnd : std::nullopt;
     }
 
+    // Whether the first line, once handed out, was given without the byte-order mark before it
+    // (UTF-8 only). The line is still in the current block then.
+    bool FirstLineLeftOutBom() const { return m_current != nullptr && m_current->bomLeftOut; }
+
     // Bytes of the file up to the end of the last line handed out, and the file's length.
     std::uint64_t Tell() const;
     std::uint64_t Length() const { return m_length; }

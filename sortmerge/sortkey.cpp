@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "sortmerge/keycharacters.h"
+
 namespace ft {
 
 SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
@@ -11,6 +13,7 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
     const std::int64_t start = keys.m_nKeyStart[0];
     m_fieldLength = std::max<std::int64_t>(0, keys.m_nKeyEnd[0] - start);
     m_wholeRecordKey = keys.IsWholeRecord();
+    m_characterKey = keys.CountsCharacters() && !m_wholeRecordKey;
     const bool single = keys.m_nKeyCount == 1;
     const std::int64_t window = std::min<std::int64_t>(m_fieldLength, kPrefixBytes);
     // Equal prefixes decide the comparison when both records end before the field, when both
@@ -22,11 +25,17 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
         const bool fieldCovered = have == m_fieldLength;
         m_exactTie[have + 1] = endedInside || (fieldCovered && single);
     }
+    // Counted in characters, a prefix shorter than 15 bytes holds all the record has of the
+    // field, but not whether the record ended inside it: that decides only a single field.
+    if (m_characterKey) {
+        for (std::int64_t have = 0; have <= kPrefixBytes; ++have) m_exactTie[have + 1] = single && have < kPrefixBytes;
+    }
 }
 
 void SortKey::SetEntry(SortEntry& entry, const char* record, size_t length) const {
     entry.offset = static_cast<std::uint64_t>(record - m_block);
     entry.length = std::min<std::uint64_t>(length, SortEntry::kLongRecord);
+    if (m_characterKey) return SetCharacterPrefix(entry, record, length);
     const size_t start = static_cast<size_t>(m_keys.m_nKeyStart[0]);
     if (start >= length) {
         entry.high = 0;
@@ -36,6 +45,25 @@ void SortKey::SetEntry(SortEntry& entry, const char* record, size_t length) cons
     const size_t have = static_cast<size_t>(std::min<std::uint64_t>(
         {length - start, static_cast<std::uint64_t>(m_fieldLength), static_cast<std::uint64_t>(kPrefixBytes)}));
     PackPrefix(entry, record + start, have);
+}
+
+// The field begins where the record's character m_nKeyStart[0] begins, and its prefix ends after
+// its last character or after 15 bytes, whichever comes first. Only the bytes up to there are
+// looked at.
+void SortKey::SetCharacterPrefix(SortEntry& entry, const char* record, size_t length) const {
+    const auto* begin = reinterpret_cast<const unsigned char*>(record);
+    const auto* end = begin + length;
+    size_t before = static_cast<size_t>(m_keys.m_nKeyStart[0]);
+    const unsigned char* field = PassCharacters(begin, end, before);
+    if (field == end) {
+        entry.high = 0;
+        entry.low = 0;
+        return;
+    }
+    const unsigned char* window = field + std::min<std::ptrdiff_t>(end - field, kPrefixBytes);
+    size_t characters = static_cast<size_t>(m_fieldLength);
+    const unsigned char* fieldEnd = PassCharacters(field, window, characters);
+    PackPrefix(entry, reinterpret_cast<const char*>(field), static_cast<size_t>(fieldEnd - field));
 }
 
 // The record has at least newDepth bytes, as its old prefix was full and went on; it ends there

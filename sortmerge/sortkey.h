@@ -62,7 +62,7 @@ public:
     // Sets the entry for the record of `length` bytes at `record` in the block: its offset, its
     // length, and its prefix: up to 15 bytes of the first field (zero-padded), and in the last
     // byte how many of them the record has, plus one; all zero when the record ends before the
-    // field.
+    // field. Where the positions count characters, the field's bytes are those of its characters.
     void SetEntry(SortEntry& entry, const char* record, size_t length) const;
 
     int Compare(const SortEntry& a, const SortEntry& b) const {
@@ -103,6 +103,7 @@ public:
 
 private:
     std::string_view LongRecord(const char* record) const;
+    void SetCharacterPrefix(SortEntry& entry, const char* record, size_t length) const;
     void PackPrefix(SortEntry& entry, const char* bytes, size_t have) const;
 
     const KeySet& m_keys;
@@ -110,6 +111,7 @@ private:
     const char* m_blockEnd;
     int m_sign;
     bool m_wholeRecordKey;  // the single field from the first byte to the end
+    bool m_characterKey;    // the positions count characters (UTF-8), and the key is not the whole record
     std::int64_t m_fieldLength;
     bool m_exactTie[256] = {};
 };

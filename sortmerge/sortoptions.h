@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sortmerge/keyset.h"
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -10,6 +11,7 @@ struct SortOptions {
     bool m_bShowEqual = false;        // "Toon gelijke"
     bool m_bSkipEqualKeys = false;    // "Gelijke sleutel weglaten"
     int m_nSortOrder = kAscending;
+    EncodingChoice encoding = EncodingChoice::kAuto;  // the dialog always decides by itself
 };
 
 }  // namespace ft
