@@ -40,7 +40,7 @@ public:
     bool Next(std::string_view& line, int& outcome) {
         if (m_index < m_count) {
             line = m_lines[m_index];
-            outcome = m_outcomes[m_index];
+            outcome = m_outcomes[m_index];  // NOLINT(bugprone-signed-char-misuse): a sign, no character
             ++m_index;
             return true;
         }

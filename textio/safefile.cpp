@@ -44,7 +44,13 @@ std::optional<std::string> ResolveTarget(std::string path) {
         if (length <= 0) return path;
         link.resize(static_cast<size_t>(length));
         // A relative link names a path from the folder that holds the link.
-        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            path = FolderOf(path);
+            path += '/';
+            path += link;
+        }
     }
     return std::nullopt;
 }
