@@ -5,19 +5,42 @@
 
 #include "framework/reportlines.h"
 #include "textio/linereader.h"
+#include "textio/encoding.h"
 #include "textio/linetrim.h"
 #include "texttools/sortedletters.h"
+#include "texttools/utf8letters.h"
 
 namespace ft {
 
 namespace {
 
-CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
+// In UTF-8 mode the characters of a line are sorted as wholes, and a byte-order mark before the
+// first line is no letter of it.
+void ListSortedUtf8Lines(LineReader& reader, ReportLines& lines) {
+    std::string_view line;
+    bool first = true;
+    while (reader.ReadLine(line)) {
+        if (first) line = WithoutBom(line);
+        first = false;
+        const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
+        SortUtf8Letters(trimmed, lines.Append(trimmed.size()));
+    }
+}
+
+CommandResult ListSortedLines(const std::string& name, ReportBox& report, EncodingChoice encoding) {
     LineReader reader(TextMode::Binary);
     if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
+    const EncodingDecision decision = DecideEncoding(name, encoding);
+    if (decision.refusal) return *decision.refusal;
     report.ResetContent();
     ReportLines lines(report);
     lines.Add(kLetterSortStart);
+    if (decision.mode == TextEncoding::kUtf8) {
+        ListSortedUtf8Lines(reader, lines);
+        lines.Flush();
+        if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
+        return CommandResult::Done();
+    }
     std::string_view line;
     while (reader.ReadLine(line)) {
         const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
@@ -32,8 +55,12 @@ CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
 }  // namespace
 
 CommandResult SortLettersPerLine(const std::string& name, Operations ops) {
+    return SortLettersPerLine(name, ops, EncodingChoice::kAuto);
+}
+
+CommandResult SortLettersPerLine(const std::string& name, Operations ops, EncodingChoice encoding) {
     try {
-        return ListSortedLines(name, ops.report);
+        return ListSortedLines(name, ops.report, encoding);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }
