@@ -14,12 +14,15 @@ namespace ft {
 
 namespace {
 
-CommandResult ListAnagrams(const std::string& name, ReportBox& report, EncodingChoice encoding) {
+CommandResult ListAnagrams(const std::string& name, const Operations& ops, EncodingChoice encoding) {
     InputFile input;
-    if (!input.Open(name)) return CommandResult::FileFailed(name, input.Error());
+    if (!input.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, input.Error());
+    input.StopWhen(ops.stop);
+    ReportBox& report = ops.report;
     FileBytes file;
     if (!input.ReadAll(file, 0)) {
         report.ResetContent();
+        if (ops.stop.StopRequested()) return CommandResult::Stopped();
         // No error number: the file's block could not be had.
         return input.Error() != 0 ? CommandResult::FileFailed(name, input.Error()) : CommandResult::OutOfMemory();
     }
@@ -35,7 +38,9 @@ CommandResult ListAnagrams(const std::string& name, ReportBox& report, EncodingC
     if (mode == TextEncoding::kUtf8) bytes = WithoutBom(bytes);
     std::vector<std::string> entries = AnagramGroupEntries(bytes, DefaultLetterWeights(), mode);
     file = FileBytes{};
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     SortStringArray(entries);
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     ReportLines lines(report);
     for (const std::string& entry : entries) lines.Add(entry);
     lines.Flush();
@@ -50,7 +55,7 @@ CommandResult FindAnagrams(const std::string& name, Operations ops) {
 
 CommandResult FindAnagrams(const std::string& name, Operations ops, EncodingChoice encoding) {
     try {
-        return ListAnagrams(name, ops.report, encoding);
+        return ListAnagrams(name, ops, encoding);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }

@@ -102,7 +102,8 @@ CommandResult CharFrequency::CountCharacters(const std::string& name, CountMode 
 CommandResult CharFrequency::Count(const std::string& name, CountMode mode) {
     if (name.empty()) return CommandResult::FileFailed(name, ENOENT);
     InputFile file;
-    if (!file.Open(name)) return CommandResult::FileFailed(name, file.Error());
+    if (!file.Open(name, m_ops.specialFiles)) return CommandResult::FileFailed(name, file.Error());
+    file.StopWhen(m_ops.stop);
     ResetTable();
     m_characters.clear();
     m_textMode = TextEncoding::kBytes;
@@ -110,6 +111,7 @@ CommandResult CharFrequency::Count(const std::string& name, CountMode mode) {
     Utf8CharCounts characters;
     const bool countCharacters = m_encoding != EncodingChoice::kBytes;
     if (!CountFile(file, counts, countCharacters ? &characters : nullptr)) {
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
         return CommandResult::FileFailed(name, file.Error());
     }
     for (int byte = 0; byte < kCharTotals; ++byte) m_charTable[byte].nCount = counts.Count(byte);

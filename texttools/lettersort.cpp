@@ -27,26 +27,27 @@ void ListSortedUtf8Lines(LineReader& reader, ReportLines& lines) {
     }
 }
 
-CommandResult ListSortedLines(const std::string& name, ReportBox& report, EncodingChoice encoding) {
+CommandResult ListSortedLines(const std::string& name, const Operations& ops, EncodingChoice encoding) {
     LineReader reader(TextMode::Binary);
-    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
+    if (!reader.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, reader.Error());
+    reader.StopWhen(ops.stop);
     const EncodingDecision decision = DecideEncoding(name, encoding);
     if (decision.refusal) return *decision.refusal;
+    ReportBox& report = ops.report;
     report.ResetContent();
     ReportLines lines(report);
     lines.Add(kLetterSortStart);
     if (decision.mode == TextEncoding::kUtf8) {
         ListSortedUtf8Lines(reader, lines);
-        lines.Flush();
-        if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
-        return CommandResult::Done();
+    } else {
+        std::string_view line;
+        while (reader.ReadLine(line)) {
+            const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
+            // The entry is sorted into its place in the report's batch: no copy of its own.
+            SortLetters(trimmed, lines.Append(trimmed.size()));
+        }
     }
-    std::string_view line;
-    while (reader.ReadLine(line)) {
-        const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
-        // The entry is sorted into its place in the report's batch: no copy of its own.
-        SortLetters(trimmed, lines.Append(trimmed.size()));
-    }
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     lines.Flush();
     if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
     return CommandResult::Done();
@@ -60,7 +61,7 @@ CommandResult SortLettersPerLine(const std::string& name, Operations ops) {
 
 CommandResult SortLettersPerLine(const std::string& name, Operations ops, EncodingChoice encoding) {
     try {
-        return ListSortedLines(name, ops.report, encoding);
+        return ListSortedLines(name, ops, encoding);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }
