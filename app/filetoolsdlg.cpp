@@ -26,6 +26,10 @@
 
 namespace ft {
 
+// The dialog has no choice of encoding: each command settles it from its input, as `--encoding
+// auto` does on the command line.
+constexpr EncodingChoice kDialogEncoding = EncodingChoice::kAuto;
+
 // Which handler a control's click runs.
 const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
     {IDC_BROWSE_INPUT_FILE, &CFileToolsDlg::OnBrowseInputFile},
@@ -293,16 +297,16 @@ void CFileToolsDlg::OnSplit() {
     if (m_strInputFile.isEmpty()) return;
     UpdateData(true);
     LengthSplitter splitter(CommandOperations());
-    ShowResult(splitter.RunSplit(FileNameBytes(m_strInputFile), m_nSplitMaxLength));
+    ShowResult(splitter.RunSplit(FileNameBytes(m_strInputFile), m_nSplitMaxLength, kDialogEncoding));
 }
 
 // Counts the file named when the input field was last left; the table stays for the letter
 // combination. A file that cannot be read is named in a warning box.
-void CFileToolsDlg::OnCharFrequency() { ShowResult(m_charFrequency.RunCharFrequency(FileNameBytes(m_strInputFile))); }
+void CFileToolsDlg::OnCharFrequency() { ShowResult(m_charFrequency.RunCharFrequency(FileNameBytes(m_strInputFile), kDialogEncoding)); }
 
 void CFileToolsDlg::OnDiacritics() {
     DiacriticsFolder folder(CommandOperations());
-    ShowResult(folder.RunDiacritics(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile)));
+    ShowResult(folder.RunDiacritics(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile), kDialogEncoding));
 }
 
 // The word-list tools read the input file as the member stands, without an exchange, and list
@@ -314,8 +318,12 @@ void CFileToolsDlg::RunOnInputFile(TextTool tool) {
 }
 
 void CFileToolsDlg::OnFirstPart() { RunOnInputFile(ListFirstWordGroups); }
-void CFileToolsDlg::OnLetterSort() { RunOnInputFile(SortLettersPerLine); }
-void CFileToolsDlg::OnAnagram() { RunOnInputFile(FindAnagrams); }
+void CFileToolsDlg::OnLetterSort() {
+    RunOnInputFile([](const std::string& name, Operations ops) { return SortLettersPerLine(name, ops, kDialogEncoding); });
+}
+void CFileToolsDlg::OnAnagram() {
+    RunOnInputFile([](const std::string& name, Operations ops) { return FindAnagrams(name, ops, kDialogEncoding); });
+}
 
 void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }
 void CFileToolsDlg::OnDescending() { m_nSortOrder = kDescending; }
@@ -363,7 +371,7 @@ void CFileToolsDlg::OnCopyReport() {
 // An empty name or a file that cannot be read leaves the report as it is, silently; memory that
 // cannot be had is said.
 void CFileToolsDlg::ShowFilePreview(QString name) {
-    const CommandResult result = ft::ShowFilePreview(FileNameBytes(name), m_listReport);
+    const CommandResult result = ft::ShowFilePreview(FileNameBytes(name), m_listReport, kDialogEncoding);
     if (result.warning) ShowResult(result);
 }
 
