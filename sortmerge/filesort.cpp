@@ -13,6 +13,7 @@
 #include "framework/format.h"
 #include "framework/parallel.h"
 #include "sortmerge/quicksort.h"
+#include "sortmerge/sortbudget.h"
 #include "textio/newlinescan.h"
 
 namespace ft {
@@ -47,6 +48,8 @@ void FileSorter::Release() {
     m_sortKey.reset();
     m_entries.reset();
     m_recordBlock = FileBytes{};
+    m_block = nullptr;
+    m_blockSize = 0;
 }
 
 CommandResult FileSorter::RunSort(const std::string& input, const std::string& output, std::string_view keys) {
@@ -75,25 +78,46 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     InputFile in;
     if (!in.Open(input)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
     if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
-    m_nRecordCount = LoadRecords(in);
-    if (in.Error() != 0) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+    m_budget = m_options.m_nBufferSize > 0 ? m_options.m_nBufferSize : DefaultSortBudget();
+    m_nRecordCount = 0;
+    m_nEqualCount = 0;
+    m_runsWritten = 0;
+    m_mergePasses = 0;
+    const std::string& target = output.empty() ? input : output;
+    // A file whose bytes fit the budget is read whole; when its entries fit beside them it is
+    // sorted in memory. Anything else (a larger file, a pipe) is read in parts that fit.
+    if (in.Length() > 0 && in.Length() + kSpare <= m_budget) {
+        const std::int64_t count = LoadRecords(in);
+        if (in.Error() != 0) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+        if (count != kDoesNotFit) return SortInMemory(count, in, target);
+        Release();
+        if (!in.Rewind()) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+    }
+    return SortInParts(in, input, target);
+}
 
+// The sort of one block that holds the whole input, into the target.
+CommandResult FileSorter::SortInMemory(std::int64_t count, InputFile& in, const std::string& target) {
+    m_nRecordCount = count;
     // An empty input sorts to an empty output.
     m_ops.progress.SetPos(0);
     if (m_nRecordCount > 0) QuickSort(0, m_nRecordCount - 1);
     m_ops.progress.SetPos(100);
     in.Close();
 
-    const std::string& target = output.empty() ? input : output;
     SafeOutputFile out(m_lineEnd);
     m_nEqualCount = 0;
+    m_writtenLineEnd = m_lineEnd;
+    m_leaveOutInWrite = true;
     std::vector<std::string_view> shown;
+    if (m_options.m_bStreamShown) m_ops.report.ResetContent();
     bool written = out.Open(target) && WriteRecords(out, m_nRecordCount, shown);
     // Made before the commit: once the target is replaced, the sort has nothing left that can fail.
     CommandResult done = SortDone(m_nRecordCount, m_nEqualCount);
     if (!written || !out.Commit()) {
         return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
     }
+    if (m_options.m_bStreamShown) return done;
     // The left-out records go to the report box once the file is committed.
     m_ops.report.ResetContent();
     m_ops.report.AddStrings(shown);
@@ -104,28 +128,49 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
 // record ends in a single newline: a CR LF pair becomes its CR turned into the newline (the LF
 // after it then belongs to no record), and a last line without a newline gets one.
 // Returns the number of records: 0 for an empty file, and for one that cannot be read to its
-// end (the input's Error() then tells why). Memory that cannot be had throws std::bad_alloc.
+// end (the input's Error() then tells why); kDoesNotFit when the entries do not fit the budget
+// beside the records. Memory that cannot be had throws std::bad_alloc.
 std::int64_t FileSorter::LoadRecords(InputFile& input) {
     m_lineEnd = LineEnd::LF;
     if (!input.ReadAll(m_recordBlock, kSpare, m_threads)) {
         if (input.Error() == 0) throw std::bad_alloc();
         return 0;
     }
-    if (m_recordBlock.size == 0) return 0;
+    UseBlock(m_recordBlock.data.get(), m_recordBlock.size);
+    return LayOut(true, true);
+}
+
+void FileSorter::UseBlock(char* block, size_t size) {
+    m_block = block;
+    m_blockSize = size;
+}
+
+// Lays one entry over each line of the block. The first part of an input decides the line end
+// of the output. With `mustFit`, gives up (kDoesNotFit) before the entries are made when they
+// would not fit the budget beside the block.
+std::int64_t FileSorter::LayOut(bool firstPart, bool mustFit) {
+    m_sortKey.reset();
+    m_entries.reset();
+    if (m_blockSize == 0) return 0;
     // An entry holds offsets into a block of up to 512 GB; a larger one is more than memory
     // allows for its entries anyway.
-    if (m_recordBlock.size >= SortEntry::kMaxBlockSize) throw std::bad_alloc();
+    if (m_blockSize >= SortEntry::kMaxBlockSize) throw std::bad_alloc();
     const char* appended = EndLastLine();
-    const char* block = m_recordBlock.data.get();
-    const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', m_recordBlock.size));
-    m_lineEnd = EndsInCrLf(block, firstNewline) && firstNewline != appended ? LineEnd::CRLF : LineEnd::LF;
+    const char* block = m_block;
+    if (firstPart) {
+        const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', m_blockSize));
+        m_lineEnd = EndsInCrLf(block, firstNewline) && firstNewline != appended ? LineEnd::CRLF : LineEnd::LF;
+    }
 
-    const std::vector<char*> cuts = CutIntoParts(m_recordBlock.size >= kPartedSize ? m_threads : 1);
+    const std::vector<char*> cuts = CutIntoParts(m_blockSize >= kPartedSize ? m_threads : 1);
     const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);
     const std::int64_t count = firstIndex.back();
+    if (mustFit && m_blockSize + kEntryBytesPerRecord * static_cast<std::uint64_t>(count) > m_budget) {
+        return kDoesNotFit;
+    }
     m_entries = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
     if (!m_entries) throw std::bad_alloc();
-    m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_recordBlock.size);
+    m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_blockSize);
     RunParts(static_cast<int>(cuts.size()) - 1,
              [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_entries.get() + firstIndex[p]); });
     return count;
@@ -133,21 +178,21 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
 
 // Gives a last line without a newline one, in the spare byte; returns where it stands, or null.
 const char* FileSorter::EndLastLine() {
-    char* block = m_recordBlock.data.get();
-    if (block[m_recordBlock.size - 1] == '\n') return nullptr;
-    block[m_recordBlock.size] = '\n';
-    return block + m_recordBlock.size++;
+    char* block = m_block;
+    if (block[m_blockSize - 1] == '\n') return nullptr;
+    block[m_blockSize] = '\n';
+    return block + m_blockSize++;
 }
 
 // The block cut at line starts into `parts` parts of about the same size: part p runs from
 // cuts[p] to cuts[p + 1].
 std::vector<char*> FileSorter::CutIntoParts(int parts) const {
-    char* block = m_recordBlock.data.get();
-    char* end = block + m_recordBlock.size;
+    char* block = m_block;
+    char* end = block + m_blockSize;
     std::vector<char*> cuts(static_cast<size_t>(parts) + 1, end);
     cuts[0] = block;
     for (int p = 1; p < parts; ++p) {
-        char* middle = block + m_recordBlock.size * static_cast<size_t>(p) / static_cast<size_t>(parts);
+        char* middle = block + m_blockSize * static_cast<size_t>(p) / static_cast<size_t>(parts);
         cuts[p] = static_cast<char*>(std::memchr(middle, '\n', static_cast<size_t>(end - middle))) + 1;
     }
     return cuts;
@@ -187,7 +232,7 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
 // the keys or (failing that) as a whole, as the options say. Under the whole-record key the
 // two are one, and the sort has marked each record that is the same as its predecessor.
 bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const {
-    if (k == 0) return false;
+    if (k == 0 || !m_leaveOutInWrite) return false;
     const SortEntry* entries = m_entries.get();
     if (m_sortKey->IsWholeRecordKey()) {
         return (m_options.m_bSkipEqualKeys || m_options.m_bSkipEqualRecords) && entries[k].IsSameAsBefore();
@@ -202,7 +247,7 @@ bool FileSorter::IsLeftOut(std::int64_t k, std::string_view record, std::string_
 // than many short ones.
 void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const {
     const SortEntry* entries = m_entries.get();
-    const char* block = m_recordBlock.data.get();
+    const char* block = m_block;
     constexpr std::int64_t kAhead = 16;
     chunk.used = 0;
     chunk.pieces.clear();
@@ -229,7 +274,7 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
 // Appends the record as it is written (CR LF in CR LF mode) to the chunk's bytes.
 void FileSorter::CopyRecord(std::string_view record, OutputChunk& chunk) const {
     if (chunk.bytes.empty()) chunk.bytes.resize(kChunkBytes + kCopiedRecord + 1);
-    const WrittenRecord written = AsWritten(record, m_lineEnd);
+    const WrittenRecord written = AsWritten(record, m_writtenLineEnd);
     char* const to = chunk.bytes.data() + chunk.used;
     std::memcpy(to, written.body.data(), written.body.size());
     if (!written.lineEnd.empty()) std::memcpy(to + written.body.size(), written.lineEnd.data(), written.lineEnd.size());
@@ -248,7 +293,7 @@ void FileSorter::CopyRecord(std::string_view record, OutputChunk& chunk) const {
 // block are written as one stretch.
 void FileSorter::AddView(std::string_view record, OutputChunk& chunk) const {
     OutputPiece* last = chunk.pieces.empty() ? nullptr : &chunk.pieces.back();
-    if (m_lineEnd == LineEnd::LF && last != nullptr && !last->asWritten &&
+    if (m_writtenLineEnd == LineEnd::LF && last != nullptr && !last->asWritten &&
         last->bytes.data() + last->bytes.size() == record.data()) {
         last->bytes = std::string_view(last->bytes.data(), last->bytes.size() + record.size());
     } else {
@@ -269,7 +314,7 @@ bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
 // at the chunks: no thread waits while the other writes. The left-out records are gathered in
 // `shown`, trimmed, for the report box.
 bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n, std::vector<std::string_view>& shown) {
-    const int threads = m_recordBlock.size >= kPartedSize ? m_threads : 1;
+    const int threads = m_blockSize >= kPartedSize ? m_threads : 1;
     std::array<OutputRound, 2> rounds;
     for (OutputRound& round : rounds) round.resize(kChunksPerRound);
     bool ok = true;
@@ -301,7 +346,13 @@ bool FileSorter::WriteRound(SafeOutputFile& output, const OutputRound& round, st
     for (const OutputChunk& chunk : round) {
         if (!WriteChunk(output, chunk)) return false;
         m_nEqualCount += chunk.leftOut;
-        for (std::string_view record : chunk.shown) shown.push_back(TrailingWhiteSpaceTrimmed(record));
+        for (std::string_view record : chunk.shown) {
+            if (m_options.m_bStreamShown) {
+                m_ops.report.AddString(TrailingWhiteSpaceTrimmed(record));
+            } else {
+                shown.push_back(TrailingWhiteSpaceTrimmed(record));
+            }
+        }
     }
     return true;
 }

@@ -48,13 +48,30 @@ public:
     // with (the machines it runs on have two cores); more would work but is untried.
     static constexpr int kMaxThreads = 2;
 
+    // Of the last sort: the runs it wrote to temporary files (0 when it sorted in memory), and
+    // the merge passes over them.
+    int RunsWritten() const { return m_runsWritten; }
+    int MergePasses() const { return m_mergePasses; }
+
     std::int64_t m_nRecordCount = 0;
     std::int64_t m_nEqualCount = 0;
     KeySet m_keys;
 
 private:
+    // LoadRecords and LayOut: the entries would not fit the budget beside the records.
+    static constexpr std::int64_t kDoesNotFit = -1;
+
     CommandResult SortSteps(const std::string& input, const std::string& output, std::string_view keys);
+    CommandResult SortInMemory(std::int64_t count, InputFile& in, const std::string& target);
     std::int64_t LoadRecords(InputFile& input);
+    void UseBlock(char* block, size_t size);
+    std::int64_t LayOut(bool firstPart, bool mustFit);
+
+    // The sort of an input that does not fit its budget (sortmerge/filesortparts.cpp).
+    class SortedRuns;
+    CommandResult SortInParts(InputFile& in, const std::string& input, const std::string& target);
+    bool WriteRun(std::int64_t count, SortedRuns& runs);
+    CommandResult MergeRuns(SortedRuns& runs, const std::string& target);
     const char* EndLastLine();
     std::vector<char*> CutIntoParts(int parts) const;
     std::vector<std::int64_t> FirstIndexOfParts(const std::vector<char*>& cuts) const;
@@ -95,9 +112,17 @@ private:
     Operations m_ops;
     SortOptions m_options;
     int m_threads;
-    FileBytes m_recordBlock;              // the records, back to back, each ending in a newline
+    FileBytes m_recordBlock;          // the whole input's records, when it is read whole
+    char* m_block = nullptr;          // the records being sorted, back to back, each ending in a newline
+    size_t m_blockSize = 0;
     LargeBlock<SortEntry> m_entries;  // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
+    std::uint64_t m_budget = 0;       // the memory the sort may use
+    LineEnd m_writtenLineEnd = LineEnd::LF;  // the line end the write gives records
+    bool m_leaveOutInWrite = true;    // the write leaves records out as the options say
+    int m_runError = 0;               // why a run could not be made or written
+    int m_runsWritten = 0;
+    int m_mergePasses = 0;
     LineEnd m_lineEnd = LineEnd::LF;
     CommandResult m_outOfMemory;  // the result for memory that runs out, made while memory is there
 };

@@ -71,6 +71,15 @@ public:
         return m_keys.CompareRecords(Record(a), Record(b));
     }
 
+    // The order in which the sort puts entries: Compare, and with a stable order, records
+    // equal on the keys in the order of the block (their input order).
+    int Order(const SortEntry& a, const SortEntry& b) const {
+        const int order = Compare(a, b);
+        if (order != 0 || !m_stable) return order;
+        return a.offset < b.offset ? -1 : (a.offset > b.offset ? 1 : 0);
+    }
+    void SetStable(bool stable) { m_stable = stable; }
+
     // The order of the prefixes alone; 0 where they are the same.
     int ComparePrefixes(const SortEntry& a, const SortEntry& b) const {
         if (a.high != b.high) return (a.high < b.high) ? -m_sign : m_sign;
@@ -113,6 +122,7 @@ private:
     const char* m_blockEnd;
     int m_sign;
     bool m_wholeRecordKey;  // the single field from the first byte to the end
+    bool m_stable = false;
     std::int64_t m_fieldLength;
     // By count byte (SortEntry::CountByte, 0..16): whether two entries with the same key bytes
     // are equal on the keys without reading their records. See the constructor.

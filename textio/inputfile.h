@@ -42,6 +42,10 @@ public:
     // The file's length in bytes when it was opened (0 for pipes and the like).
     std::uint64_t Length() const { return m_length; }
 
+    // Goes back to where the file stood when it was opened, to read it again; only for a
+    // regular file. False when that cannot be done (Error() says why).
+    bool Rewind();
+
     // From now on a read ends as failed with EINTR once `stop` is set, also a read that waits
     // for a pipe when a signal that sets it comes in (its handler installed without SA_RESTART).
     void StopWhen(const std::atomic<int>& stop) { m_stop = &stop; }
@@ -61,6 +65,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     std::uint64_t m_length = 0;
+    std::int64_t m_start = -1;  // where a regular file stood when it was opened
     const std::atomic<int>* m_stop = nullptr;
 };
 
