@@ -21,6 +21,7 @@ struct SortArguments {
     bool keepEqual = false;
     bool skipEqualKeys = false;
     bool showEqual = false;
+    bool stable = false;
     std::string bufferSize;
     std::string temporaryFolder;
 };
@@ -37,6 +38,7 @@ int RunSort(const SortArguments& args) {
     options.m_bStreamShown = args.showEqual;
     if (!args.bufferSize.empty()) options.m_nBufferSize = ParseBufferSize(args.bufferSize).value_or(0);
     options.m_strTempFolder = args.temporaryFolder;
+    options.m_bStable = args.stable;
     FileSorter sorter(console.ops, options);
     // Without -o the sorted lines go to standard output; sorting in place takes -o naming the input.
     const std::string output = args.output.empty() ? std::string(kStandardStreamName) : args.output;
@@ -56,6 +58,7 @@ CommandRunner AddSortCommand(CLI::App& app) {
     sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
     sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");
     sort->add_flag("--show-equal", args->showEqual, "Toon gelijke: weggelaten records op standaarduitvoer");
+    sort->add_flag("-s,--stable", args->stable, "Regels met gelijke sleutels houden de volgorde van de invoer");
     sort->add_option("-S,--buffer-size", args->bufferSize,
                      "Geheugen voor het sorteren, bv. 512M, 2G of 50% (standaard driekwart van het vrije geheugen); "
                      "een groter bestand wordt in stukken via tijdelijke bestanden gesorteerd")

@@ -101,6 +101,7 @@ CommandResult FileSorter::SortInMemory(std::int64_t count, InputFile& in, const 
     m_nRecordCount = count;
     // An empty input sorts to an empty output.
     m_ops.progress.SetPos(0);
+    if (m_sortKey) m_sortKey->SetStable(m_options.m_bStable);
     if (m_nRecordCount > 0) QuickSort(0, m_nRecordCount - 1);
     m_ops.progress.SetPos(100);
     in.Close();

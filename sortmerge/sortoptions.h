@@ -20,6 +20,8 @@ struct SortOptions {
     // The left-out records go to the report box as they are written, instead of all at once
     // after the output is committed (the command line, where the box prints them).
     bool m_bStreamShown = false;
+    // Records equal on the keys keep their input order (a sort in runs always keeps it).
+    bool m_bStable = false;
 };
 
 }  // namespace ft

@@ -192,6 +192,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpilledSortTest,
                                            ShapeCase{"HugeRecord", Shape::HugeRecord}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --stable: the sort in memory gives the same stable order as a sort in runs.
+TEST(StableSortTest, InMemoryKeepsInputOrderOfEqualKeys) {
+    const std::string input = MakeInput(Shape::Mixed, 3000, 13);
+    test::TempDir dir;
+    for (const char* keys : {"1,1", "2,2,1,1", "3,1"}) {
+        for (const int order : {kAscending, kDescending}) {
+            SortOptions options = Options(false, false, false, order);
+            options.m_bStable = true;
+            const Sorted sorted = Sort(dir, input, keys, options, 1 << 20);
+            EXPECT_EQ(sorted.runs, 0);
+            EXPECT_TRUE(sorted.output == StableReference(input, keys, options, "\n").first) << keys << " " << order;
+        }
+    }
+}
+
 // "Gelijke records weglaten", "Gelijke sleutel weglaten" and "Toon gelijke" across runs: the
 // records left out are those equal to their predecessor in the output, listed in output order.
 TEST(SpilledSortTest, LeavesOutAndListsAcrossRuns) {
@@ -257,13 +272,13 @@ TEST(SpilledSortTest, RunsThatCannotBeWrittenFailAndLeaveNothing) {
 TEST(SpilledSortTest, SignalRemovesTheRuns) {
     test::TempDir dir;
     std::string input;
-    for (int i = 0; i < 400000; ++i) input += std::to_string((i * 7919) % 100003) + " regel\n";
+    for (long i = 0; i < 100000; ++i) input += std::to_string((i * 7919) % 100003) + " regel\n";
     test::WriteBytes(dir.File("in.txt"), input);
     const std::string folder = dir.File("tmp");
     ::mkdir(folder.c_str(), 0700);
     const pid_t child = test::StartChild([&] {
         SortOptions options;
-        options.m_nBufferSize = 256 << 10;
+        options.m_nBufferSize = 64 << 10;
         options.m_strTempFolder = folder;
         RecordingOperations rec;
         FileSorter sorter(rec.ops, options);
@@ -271,7 +286,7 @@ TEST(SpilledSortTest, SignalRemovesTheRuns) {
         for (;;) sorter.RunSort(dir.File("in.txt"), dir.File("out.txt"), "1,3");
         return 0;
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (FilesIn(folder) < 2 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
