@@ -17,7 +17,6 @@
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
 #include "sortmerge/mergeoptions.h"
-#include "textio/specialfiles.h"
 #include "texttools/anagrams.h"
 #include "texttools/diacritics.h"
 #include "texttools/firstwordgroups.h"
@@ -73,8 +72,6 @@ const int kEnterMerges[] = {IDC_FILE_A,      IDC_FILE_B,      IDC_FILE_C,      I
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_warningBox(services, this) {
-    // The window never waits for a pipe: names that are not regular files are refused as inputs.
-    SetSpecialFileUse(SpecialFileUse::kNeverWait);
     // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -270,7 +267,8 @@ void CFileToolsDlg::OnMerge() {
 void CFileToolsDlg::OnLetterCombination() {
     if (m_bSearching) return;
     const QScopedValueRollback searching(m_bSearching, true);
-    SearchInProgress search(this, Controls());
+    m_stop.Reset();
+    SearchInProgress search(this, Controls(), m_stop);
     ShowResult(
         m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
 }

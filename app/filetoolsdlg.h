@@ -57,6 +57,7 @@ public:
     QLineEdit* m_editClipboard = nullptr;
     QtReportBox m_listReport;
     QtProgressBar m_progress;
+    StopToken m_stop;  // set by Escape or closing the window while a command runs
 
     // The character table (m_charTable) and the candidate lines (m_arrCandidates) of the
     // letter combination, kept from one command to the next.
@@ -149,7 +150,8 @@ private:
     QAbstractButton* Button(int id) const;
     void CheckRadio(int id);
     Handler KillFocusHandler(QObject* watched) const;
-    Operations CommandOperations() { return {m_listReport, m_progress}; }
+    // The window never waits for a pipe: names that are not regular files are refused as inputs.
+    Operations CommandOperations() { return {m_listReport, m_progress, m_stop, SpecialFileUse::kNeverWait}; }
     void ShowResult(const CommandResult& result);
     using TextTool = CommandResult (*)(const std::string& name, Operations ops);
     void RunOnInputFile(TextTool tool);

@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "cover/coversolver.h"
 
 namespace ft {
 
-SearchInProgress::SearchInProgress(QWidget* dialog, const std::vector<QWidget*>& controls) : m_dialog(dialog) {
+SearchInProgress::SearchInProgress(QWidget* dialog, const std::vector<QWidget*>& controls, StopToken& stop)
+    : m_dialog(dialog), m_stop(stop) {
     for (QWidget* control : controls) {
         const bool command = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control);
         if (command && control->isEnabled()) {
@@ -36,10 +36,10 @@ void SearchInProgress::Pump() {
 // Sees every event of the application before its receiver does.
 bool SearchInProgress::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        g_bStopSearch = 1;
+        m_stop.RequestStop();
         return true;
     }
-    if (event->type() == QEvent::Close && watched == m_dialog) g_bStopSearch = 1;
+    if (event->type() == QEvent::Close && watched == m_dialog) m_stop.RequestStop();
     return QObject::eventFilter(watched, event);
 }
 

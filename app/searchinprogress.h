@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "framework/stoptoken.h"
+
 namespace ft {
 
 class SearchInProgress : public QObject {
@@ -17,7 +19,8 @@ public:
     static constexpr int kPumpIntervalMs = 250;
 
     // Disables the buttons and edit fields among `controls` that are enabled, until destroyed.
-    SearchInProgress(QWidget* dialog, const std::vector<QWidget*>& controls);
+    // Escape and closing the window request `stop`.
+    SearchInProgress(QWidget* dialog, const std::vector<QWidget*>& controls, StopToken& stop);
     ~SearchInProgress() override;
 
     // The solver's pump: processes the waiting events once kPumpInterval has passed since the
@@ -29,6 +32,7 @@ protected:
 
 private:
     QWidget* m_dialog;
+    StopToken& m_stop;
     std::vector<QPointer<QWidget>> m_disabled;
     QElapsedTimer m_sincePump;
 };

@@ -12,6 +12,7 @@
 
 #include "framework/format.h"
 #include "framework/parallel.h"
+#include "framework/stoppingprogress.h"
 #include "sortmerge/quicksort.h"
 #include "sortmerge/sortbudget.h"
 #include "textio/newlinescan.h"
@@ -61,13 +62,17 @@ CommandResult FileSorter::RunSort(const std::string& input, const std::string& o
 // Memory that runs out anywhere in the sort, also a thread that cannot be started, ends it as
 // "Onvoldoende geheugen": the output file is not yet committed, so its temporary file goes and
 // the target stays as it was. That result is made before the sort starts (when the sorter is
-// made, and again after it was given), so that giving it needs no memory.
+// made, and again after it was given), so that giving it needs no memory. A stop request, seen
+// at a progress step, ends it the same way with "Sorteren gestopt".
 CommandResult FileSorter::SortFile(const std::string& input, const std::string& output, std::string_view keys) {
     if (!m_outOfMemory.status) m_outOfMemory = SortFailed(kOutOfMemoryText);
     try {
         return SortSteps(input, output, keys);
     } catch (const std::bad_alloc&) {
     } catch (const std::system_error&) {
+    } catch (const CommandStopped&) {
+        Release();
+        return SortStopped();
     }
     Release();
     return std::exchange(m_outOfMemory, CommandResult{});
@@ -76,7 +81,8 @@ CommandResult FileSorter::SortFile(const std::string& input, const std::string& 
 CommandResult FileSorter::SortSteps(const std::string& input, const std::string& output, std::string_view keys) {
     if (input.empty()) return SortFailed(kSortNoInput);
     InputFile in;
-    if (!in.Open(input)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+    if (!in.Open(input, m_ops.specialFiles)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
+    in.StopWhen(m_ops.stop);
     if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
     m_budget = m_options.m_nBufferSize > 0 ? m_options.m_nBufferSize : DefaultSortBudget();
     m_nRecordCount = 0;
@@ -88,6 +94,7 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     // sorted in memory. Anything else (a larger file, a pipe) is read in parts that fit.
     if (in.Length() > 0 && in.Length() + kSpare <= m_budget) {
         const std::int64_t count = LoadRecords(in);
+        ThrowIfStopped(m_ops.stop);
         if (in.Error() != 0) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
         if (count != kDoesNotFit) return SortInMemory(count, in, target);
         Release();
@@ -105,6 +112,7 @@ CommandResult FileSorter::SortInMemory(std::int64_t count, InputFile& in, const 
     if (m_nRecordCount > 0) QuickSort(0, m_nRecordCount - 1);
     m_ops.progress.SetPos(100);
     in.Close();
+    ThrowIfStopped(m_ops.stop);
 
     SafeOutputFile out(m_lineEnd);
     m_nEqualCount = 0;
@@ -112,7 +120,7 @@ CommandResult FileSorter::SortInMemory(std::int64_t count, InputFile& in, const 
     m_leaveOutInWrite = true;
     std::vector<std::string_view> shown;
     if (m_options.m_bStreamShown) m_ops.report.ResetContent();
-    bool written = out.Open(target) && WriteRecords(out, m_nRecordCount, shown);
+    bool written = out.Open(target, m_ops.specialFiles) && WriteRecords(out, m_nRecordCount, shown);
     // Made before the commit: once the target is replaced, the sort has nothing left that can fail.
     CommandResult done = SortDone(m_nRecordCount, m_nEqualCount);
     if (!written || !out.Commit()) {
@@ -225,7 +233,9 @@ void FileSorter::LayEntries(char* line, const char* end, const char* appended, S
 }
 
 void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
-    QuickSorter sorter(*m_sortKey, m_entries.get(), m_nRecordCount, &m_ops.progress);
+    // The sort's progress steps are where it stops when asked to.
+    StoppingProgressBar progress(m_ops.progress, m_ops.stop);
+    QuickSorter sorter(*m_sortKey, m_entries.get(), m_nRecordCount, &progress);
     sorter.QuickSort(lo, hi, m_threads);
 }
 
@@ -323,6 +333,7 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n, std::vecto
     for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * kChunksPerRound) {
         OutputRound& gathering = gatheredBefore == &rounds[0] ? rounds[1] : rounds[0];
         std::atomic<int> nextChunk{0};
+        ThrowIfStopped(m_ops.stop);
         RunParts(threads, [&](int t) {
             if (t == 0 && gatheredBefore != nullptr) ok = WriteRound(output, *gatheredBefore, shown);
             GatherRound(from, n, gathering, nextChunk);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/format.h"
+#include "framework/stoppingprogress.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/mergereadahead.h"
 #include "sortmerge/quicksort.h"
@@ -95,6 +96,7 @@ CommandResult FileSorter::SortInParts(InputFile& in, const std::string& input, c
     size_t size = 0;
     bool firstPart = true;
     while (reader.Next(part, size)) {
+        ThrowIfStopped(m_ops.stop);
         UseBlock(part, size);
         const std::int64_t count = LayOut(firstPart, false);
         if (firstPart && reader.AtEnd()) return SortInMemory(count, in, target);
@@ -107,6 +109,7 @@ CommandResult FileSorter::SortInParts(InputFile& in, const std::string& input, c
                                                    length));
         }
     }
+    ThrowIfStopped(m_ops.stop);
     if (in.Error() != 0) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
     // An empty input: no part at all.
     if (firstPart) {
@@ -147,7 +150,7 @@ bool FileSorter::WriteRun(std::int64_t count, SortedRuns& runs) {
 // Merges the runs, in passes of as many as the budget allows, the last into the target.
 CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target) {
     const size_t perMerge = RunsPerMerge(m_budget);
-    RunMerge merge(m_keys);
+    RunMerge merge(m_keys, m_ops.stop);
     const auto runsFailed = [&](int error) {
         return SortFailed(kSortCannotWrite, FileProblem{runs.Folder(), error, FileRole::kOutput});
     };
@@ -156,6 +159,7 @@ CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target)
     while (runs.Count() > perMerge) {
         ++m_mergePasses;
         for (size_t first = 0; first + 1 < runs.Count(); ++first) {
+            ThrowIfStopped(m_ops.stop);
             const size_t count = std::min(perMerge, runs.Count() - first);
             const std::vector<std::string> paths = runs.Paths(first, count);
             const int fd = runs.Add();
@@ -188,7 +192,7 @@ CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target)
         }
     }
     SafeOutputFile out(m_lineEnd);
-    if (!out.Open(target)) return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
+    if (!out.Open(target, m_ops.specialFiles)) return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
     ++m_mergePasses;
     if (!merge.Merge(runs.Paths(0, runs.Count()), out, &leftOut)) {
         if (merge.ReadError() != 0) return runsFailed(merge.ReadError());

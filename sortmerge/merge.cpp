@@ -127,6 +127,12 @@ CommandResult FileMerger::Aborted() {
     return result;
 }
 
+CommandResult FileMerger::Stopped() {
+    CommandResult result = CommandResult::Stopped();
+    result.status = std::string(kMergeStopped);
+    return result;
+}
+
 // An input that cannot be opened or read: "is er niet" only for a file that is not there.
 bool FileMerger::RefuseInput(const std::string& name, int error) {
     if (error != 0) m_fileProblem = FileProblem{name, error};
@@ -175,8 +181,8 @@ bool FileMerger::CheckSettings() {
 // Opens A and B for reading and C's temporary file; on a refusal nothing stays open.
 bool FileMerger::OpenFiles() {
     const MergeOptions& o = m_options;
-    if (!m_fileA.Open(o.m_strFileA)) return RefuseInput(o.m_strFileA, m_fileA.Error());
-    if (!m_fileB.Open(o.m_strFileB)) {
+    if (!m_fileA.Open(o.m_strFileA, m_ops.specialFiles)) return RefuseInput(o.m_strFileA, m_fileA.Error());
+    if (!m_fileB.Open(o.m_strFileB, m_ops.specialFiles)) {
         m_fileA.Close();
         return RefuseInput(o.m_strFileB, m_fileB.Error());
     }
@@ -185,7 +191,7 @@ bool FileMerger::OpenFiles() {
         m_queueC->OnQueued([this] { m_readAhead.Wake(); });
         m_fileC.WriteThrough(m_queueC.get());
     }
-    if (!m_fileC.Open(o.m_strFileC)) {
+    if (!m_fileC.Open(o.m_strFileC, m_ops.specialFiles)) {
         m_fileA.Close();
         m_fileB.Close();
         return RefuseOutput();
@@ -198,6 +204,7 @@ bool FileMerger::OpenFiles() {
 bool FileMerger::MergeOpenFiles() {
     m_nMergeTotal = static_cast<std::int64_t>(m_fileA.Length() + m_fileB.Length());
     m_bWriteFailed = false;
+    m_bStopped = false;
     m_recA = {};
     m_recB = {};
     m_readAhead.Start(m_keys, {&m_fileA, &m_fileB}, m_queueC.get());
@@ -215,14 +222,15 @@ LineEnd FileMerger::LineEndOfC() const {
 
 // Stops reading, closes the inputs, and commits C when both inputs were merged to their end.
 // A merge stopped part-way (an order error, an input that could not be read to its end, a
-// write that failed) discards C's temporary file: the old C stays as it was, and where there
-// was none, none is made.
+// write that failed, a stop request) discards C's temporary file: the old C stays as it was, and
+// where there was none, none is made.
 CommandResult FileMerger::CloseFiles(bool merged) {
     m_readAhead.Stop();
     m_fileA.Close();
     m_fileB.Close();
     if (!merged) {
         m_fileC.Abandon();
+        if (m_bStopped) return Stopped();
         if (m_bWriteFailed) RefuseOutput();
         return Aborted();
     }
@@ -258,6 +266,10 @@ bool FileMerger::MergeLoop() {
     int pass = 0;
     while (!m_bEofA || !m_bEofB) {
         if (++pass == kPassesPerProgress) {
+            if (m_ops.stop.StopRequested()) {
+                m_bStopped = true;
+                return false;
+            }
             ShowProgress();
             pass = 0;
         }

@@ -28,6 +28,7 @@ namespace ft {
 
 inline constexpr std::string_view kMergeDone = "Samenvoegen klaar";
 inline constexpr std::string_view kMergeAborted = "Samenvoegen afgebroken";
+inline constexpr std::string_view kMergeStopped = "Samenvoegen gestopt";
 
 class FileMerger {
 public:
@@ -40,7 +41,7 @@ public:
     // Checks the settings, opens the files, merges and lists the six counts in the report box.
     // The status is kMergeDone when both inputs were merged to their end; after a refusal or an
     // error it is kMergeAborted, with the warning under "Oei" and, where a file was at fault, the
-    // system's reason.
+    // system's reason. A stop request ends it as kMergeStopped, C as it was.
     CommandResult MergeFiles();
 
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
@@ -72,6 +73,7 @@ private:
     CommandResult CloseFiles(bool merged);
     void GiveUpForMemory();
     CommandResult Aborted();
+    CommandResult Stopped();
     bool ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter, std::string_view& previous,
                         int which);
     [[gnu::cold]] bool EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
@@ -93,6 +95,7 @@ private:
     MergeReadAhead m_readAhead;            // declared after the inputs and the queue: stops before they go
     SafeOutputFile m_fileC;
     bool m_bWriteFailed = false;               // a write to C failed; nothing more is written
+    bool m_bStopped = false;                   // the stop request was seen at a progress step
     std::optional<Warning> m_refusal;          // the warning of the refusal or error that ended the merge
     std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
     CommandResult m_outOfMemory;               // the refusal for memory that runs out, made while memory is there

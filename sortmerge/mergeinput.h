@@ -24,7 +24,7 @@ public:
 
     // False when the file cannot be opened for reading (Error says why). Nothing is read
     // before a MergeReadAhead starts on it.
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, SpecialFileUse use = SpecialFileUse::kWait);
 
     // Closes the file. Only when no read-ahead runs on this input any more.
     void Close();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/stoppingprogress.h"
 #include "sortmerge/mergeinput.h"
 #include "sortmerge/mergereadahead.h"
 
@@ -105,7 +106,13 @@ bool RunMerge::Merge(const std::vector<std::string>& paths, SafeOutputFile& outp
     // asked for one more record since, and a record lives until the second call after it.
     std::string_view previous;
     bool first = true;
+    constexpr unsigned kRecordsPerStopLook = 1 << 14;
+    unsigned untilLook = kRecordsPerStopLook;
     while (!heads.Empty()) {
+        if (--untilLook == 0) {
+            ThrowIfStopped(m_stop);
+            untilLook = kRecordsPerStopLook;
+        }
         const RunHeads::Head head = heads.Top();
         const std::string_view record = head.record;
         const bool left = leftOut != nullptr && !first &&

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/stoptoken.h"
 #include "sortmerge/keyset.h"
 #include "textio/safefile.h"
 
@@ -28,7 +29,8 @@ struct LeftOutRecords {
 
 class RunMerge {
 public:
-    explicit RunMerge(const KeySet& keys) : m_keys(keys) {}
+    // A stop request is looked at every few thousand records; it throws CommandStopped.
+    RunMerge(const KeySet& keys, const StopToken& stop) : m_keys(keys), m_stop(stop) {}
 
     // Merges the runs at `paths`, given in the order of the parts of the input, into `output`,
     // which is open, record by record (CR LF in its CR LF mode), leaving out records as
@@ -41,6 +43,7 @@ public:
 
 private:
     const KeySet& m_keys;
+    const StopToken& m_stop;
     int m_readError = 0;
 };
 

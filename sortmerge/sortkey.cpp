@@ -33,8 +33,10 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
 }
 
 void SortKey::SetEntry(SortEntry& entry, const char* record, size_t length) const {
-    entry.offset = static_cast<std::uint64_t>(record - m_block);
-    entry.length = std::min<std::uint64_t>(length, SortEntry::kLongRecord);
+    // Both fit their bit fields, so the masks keep the values: the sort takes no block of
+    // kMaxBlockSize bytes or more, and the length stops at kLongRecord.
+    entry.offset = static_cast<std::uint64_t>(record - m_block) & (SortEntry::kMaxBlockSize - 1);
+    entry.length = std::min<std::uint64_t>(length, SortEntry::kLongRecord) & SortEntry::kLongRecord;
     entry.sameAsBefore = 0;
     const size_t start = static_cast<size_t>(m_keys.m_nKeyStart[0]);
     if (start >= length) {

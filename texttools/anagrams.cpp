@@ -13,12 +13,15 @@ namespace ft {
 
 namespace {
 
-CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
+CommandResult ListAnagrams(const std::string& name, const Operations& ops) {
     InputFile input;
-    if (!input.Open(name)) return CommandResult::FileFailed(name, input.Error());
+    if (!input.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, input.Error());
+    input.StopWhen(ops.stop);
+    ReportBox& report = ops.report;
     report.ResetContent();
     FileBytes file;
     if (!input.ReadAll(file, 0)) {
+        if (ops.stop.StopRequested()) return CommandResult::Stopped();
         // No error number: the file's block could not be had.
         return input.Error() != 0 ? CommandResult::FileFailed(name, input.Error()) : CommandResult::OutOfMemory();
     }
@@ -26,7 +29,9 @@ CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
 
     std::vector<std::string> entries = AnagramGroupEntries(std::string_view(file.data.get(), file.size));
     file = FileBytes{};
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     SortStringArray(entries);
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     ReportLines lines(report);
     for (const std::string& entry : entries) lines.Add(entry);
     lines.Flush();
@@ -37,7 +42,7 @@ CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
 
 CommandResult FindAnagrams(const std::string& name, Operations ops) {
     try {
-        return ListAnagrams(name, ops.report);
+        return ListAnagrams(name, ops);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }

@@ -87,10 +87,14 @@ CommandResult CharFrequency::CountCharacters(const std::string& name, CountMode 
 CommandResult CharFrequency::Count(const std::string& name, CountMode mode) {
     if (name.empty()) return CommandResult::FileFailed(name, ENOENT);
     InputFile file;
-    if (!file.Open(name)) return CommandResult::FileFailed(name, file.Error());
+    if (!file.Open(name, m_ops.specialFiles)) return CommandResult::FileFailed(name, file.Error());
+    file.StopWhen(m_ops.stop);
     ResetTable();
     ByteCounts counts;
-    if (!CountFile(file, counts)) return CommandResult::FileFailed(name, file.Error());
+    if (!CountFile(file, counts)) {
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
+        return CommandResult::FileFailed(name, file.Error());
+    }
     for (int byte = 0; byte < kCharTotals; ++byte) m_charTable[byte].nCount = counts.Count(byte);
     m_nColumns = NumberColumns();
     if (m_charTable[kCharTotals].nCount == 0 || mode != CountMode::Report) return CommandResult::Done();

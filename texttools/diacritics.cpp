@@ -146,13 +146,15 @@ CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string
     m_ops.report.AddString("Uitvoer: " + target);
 
     InputFile in;
-    if (!in.Open(input)) return InputRefused(input, kFoldInputCaption, in.Error());
+    if (!in.Open(input, m_ops.specialFiles)) return InputRefused(input, kFoldInputCaption, in.Error());
     // Opening the input itself for writing would lose it before it is read.
     if (SameFile(input, target)) return OutputRefused(target, kFoldOutputCaption, 0);
     SafeOutputFile out;
-    if (!out.Open(target)) return OutputRefused(target, kFoldOutputCaption, out.Error());
+    if (!out.Open(target, m_ops.specialFiles)) return OutputRefused(target, kFoldOutputCaption, out.Error());
 
+    in.StopWhen(m_ops.stop);
     if (!CopyFolded(in, out)) {
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
         if (in.Error() != 0) return InputRefused(input, kFoldReadCaption, in.Error());
         return OutputRefused(target, kFoldWriteCaption, out.Error());
     }

@@ -12,9 +12,11 @@ namespace ft {
 
 namespace {
 
-CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
+CommandResult ListSortedLines(const std::string& name, const Operations& ops) {
     LineReader reader(TextMode::Binary);
-    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
+    if (!reader.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, reader.Error());
+    reader.StopWhen(ops.stop);
+    ReportBox& report = ops.report;
     report.ResetContent();
     ReportLines lines(report);
     lines.Add(kLetterSortStart);
@@ -24,6 +26,7 @@ CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
         // The entry is sorted into its place in the report's batch: no copy of its own.
         SortLetters(trimmed, lines.Append(trimmed.size()));
     }
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     lines.Flush();
     if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
     return CommandResult::Done();
@@ -33,7 +36,7 @@ CommandResult ListSortedLines(const std::string& name, ReportBox& report) {
 
 CommandResult SortLettersPerLine(const std::string& name, Operations ops) {
     try {
-        return ListSortedLines(name, ops.report);
+        return ListSortedLines(name, ops);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }

@@ -54,7 +54,8 @@ CommandResult LengthSplitter::RunSplit(const std::string& input, int maxLength) 
 // over their targets: nothing that needs memory comes after a target was replaced.
 CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     LineReader in(TextMode::Text);
-    if (!in.Open(input)) return CommandResult::FileFailed(input, in.Error());
+    if (!in.Open(input, m_ops.specialFiles)) return CommandResult::FileFailed(input, in.Error());
+    in.StopWhen(m_ops.stop);
     m_ops.report.ResetContent();
     m_ops.report.AddString("Splitsen " + input);
     ShowProgress(in);
@@ -62,6 +63,7 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     if (!DistributeLines(in, input, maxLength)) {
         // Nothing is replaced by a split of part of the file.
         m_files = {};
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
         return CommandResult::FileFailed(input, in.Error());
     }
     FinishFiles(input);
@@ -75,7 +77,7 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
 }
 
 // Reads the input once and writes every line to the file of its length. False when the input
-// could not be read to its end.
+// could not be read to its end, or a stop was requested.
 bool LengthSplitter::DistributeLines(LineReader& in, const std::string& input, int maxLength) {
     const size_t cap = static_cast<size_t>(maxLength);
     LineBlock block;
@@ -88,6 +90,7 @@ bool LengthSplitter::DistributeLines(LineReader& in, const std::string& input, i
             if (!slot.file->WriteRecord(line)) slot.failed = true;
             ++slot.count;
         }
+        if (m_ops.stop.StopRequested()) return false;
         ShowProgress(in);
     }
     return !in.Failed();
@@ -106,7 +109,7 @@ void LengthSplitter::OpenFile(int length, const std::string& input, LineEnd line
         return;
     }
     slot.file = std::make_unique<SafeOutputFile>(lineEnd, kSplitFileBuffer);
-    if (!slot.file->Open(name)) {
+    if (!slot.file->Open(name, m_ops.specialFiles)) {
         slot.failed = true;
         if (!m_writeProblem) m_writeProblem = FileProblem{name, slot.file->Error(), FileRole::kOutput};
         slot.file.reset();
