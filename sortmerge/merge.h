@@ -47,10 +47,10 @@ public:
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
     // The records are views into the blocks of their input, valid until the next record after
     // them is read. Each ends in a newline, also the last line of a file that has none.
-    std::string_view m_szRecA;  // current record of A
-    std::string_view m_szRecB;
-    std::string_view m_szPrevA;  // the record of A before the current one
-    std::string_view m_szPrevB;
+    std::string_view m_recA;  // current record of A
+    std::string_view m_recB;
+    std::string_view m_prevA;  // the record of A before the current one
+    std::string_view m_prevB;
     std::int64_t m_nReadA = 0;  // records read from A
     std::int64_t m_nReadB = 0;
     std::int64_t m_nWrittenC = 0;  // records written to C
@@ -89,11 +89,11 @@ private:
 
     Operations m_ops;
     MergeOptions m_options;
-    MergeInput m_pFileA;
-    MergeInput m_pFileB;
+    MergeInput m_fileA;
+    MergeInput m_fileB;
     std::unique_ptr<WriteQueue> m_queueC;  // C's full buffers, written by the read-ahead thread when it is idle
     MergeReadAhead m_readAhead;            // declared after the inputs and the queue: stops before they go
-    SafeOutputFile m_pFileC;
+    SafeOutputFile m_fileC;
     bool m_bWriteFailed = false;               // a write to C failed; nothing more is written
     bool m_bStopped = false;                   // the stop request was seen at a progress step
     std::optional<Warning> m_refusal;          // the warning of the refusal or error that ended the merge

@@ -16,7 +16,9 @@ namespace ft {
 
 class MergeInput {
 public:
-    MergeInput() = default;
+    // Text mode for the merge's inputs; the sort's runs, written with their records' bytes as
+    // they are, are read in binary mode.
+    explicit MergeInput(TextMode mode = TextMode::Text) : m_reader(mode) {}
     MergeInput(const MergeInput&) = delete;
     MergeInput& operator=(const MergeInput&) = delete;
 

@@ -124,6 +124,14 @@ bool SafeOutputFile::Open(const std::string& target, SpecialFileUse use) {
     return true;
 }
 
+bool SafeOutputFile::OpenStream(int fd) {
+    Abandon();
+    m_failed = false;
+    m_error = 0;
+    m_used = 0;
+    return OpenDirect(fd);
+}
+
 // Marks the file failed with the system's error number, keeping the first one; always false.
 bool SafeOutputFile::Fail(int error) {
     m_failed = true;
