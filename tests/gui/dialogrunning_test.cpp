@@ -186,9 +186,9 @@ private slots:
             m_fixture->Start(IDC_SORT);
             QVERIFY(WaitForEnd());
             tick.stop();
-            qInfo("%s: %lld ms in all, the event loop answered within %lld ms%s%lld", stop ? "stopped" : "whole",
-                  static_cast<long long>(clock.elapsed()), static_cast<long long>(longest),
-                  stop ? ", stop after Escape: ms " : "", static_cast<long long>(clock.elapsed() - stopAsked));
+            qInfo("%s: %lld ms in all, the event loop answered within %lld ms", stop ? "stopped" : "whole",
+                  static_cast<long long>(clock.elapsed()), static_cast<long long>(longest));
+            if (stop) qInfo("ended %lld ms after Escape", static_cast<long long>(clock.elapsed() - stopAsked));
             qInfo("%s", qPrintable(m_fixture->Edit(IDC_STATUS)->text()));
         }
     }
