@@ -219,9 +219,13 @@ std::vector<std::int64_t> FileSorter::FirstIndexOfParts(const std::vector<char*>
 
 // One entry per line from `line` to `end`, each line made a record of the block as text mode
 // reads it (the newline added to a last line is a newline of its own, whatever stands before).
+// A stop request ends it part-way; the sort then ends before it looks at the entries.
 void FileSorter::LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const {
     char* const start = line;
+    constexpr std::uint32_t kEntriesPerStopCheck = 1 << 16;
+    std::uint32_t laid = 0;
     ForEachNewline(start, 0, static_cast<size_t>(end - start), [&](size_t at) {
+        if (++laid % kEntriesPerStopCheck == 0 && m_ops.stop.StopRequested()) return false;
         char* newline = start + at;
         const std::string_view record = newline == appended
                                             ? std::string_view(line, static_cast<size_t>(newline + 1 - line))

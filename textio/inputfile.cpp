@@ -17,7 +17,7 @@ namespace ft {
 
 namespace {
 // The most one read takes in, so that a stop is seen soon also while a large file is read.
-constexpr size_t kReadPiece = 16 << 20;
+constexpr size_t kReadPiece = 4 << 20;
 }  // namespace
 
 InputFile::~InputFile() { Close(); }
