@@ -122,6 +122,8 @@ bool CFileToolsDlg::OnInitDialog() {
     CheckRadio(IDC_MERGE_CODE3);
     m_nMergeCode = kMergeInBoth;
     EnableToolTips();
+    // A window opened on a file (`filetools FILE`) shows its preview, as leaving the field does.
+    if (!m_strInputFile.isEmpty()) Dispatch([this] { ShowFilePreview(m_strInputFile); });
     // The focus starts on the first tab stop, "Sorteer".
     Control(IDC_SORT)->setFocus(Qt::TabFocusReason);
     return true;
