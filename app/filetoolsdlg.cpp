@@ -3,12 +3,12 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QListView>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 
 #include "app/appicon.h"
 #include "app/controltemplate.h"
+#include "app/dialogpage.h"
 #include "app/dialogunits.h"
 #include "app/textconvert.h"
 #include "app/textfit.h"
@@ -81,15 +81,16 @@ const int kEnterMerges[] = {IDC_FILE_A,      IDC_FILE_B,      IDC_FILE_C,      I
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_warningBox(services, this) {
-    // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
+    // A window of its own (with its own taskbar entry) that can be made larger (DialogPage).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(kDialogCaption));
     setWindowIcon(ApplicationIcon());
     const DialogUnits units(font());
-    setFixedSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight));
-    m_controls = BuildDialogControls(this, units);
+    auto* page = new DialogPage(this, QSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight)));
+    m_controls = BuildDialogControls(page, units);
     FitTextsToControls(m_controls.widgets);
+    page->GiveRoomToReport(m_controls);
     ConnectMessageMap();
 }
 
@@ -132,6 +133,8 @@ bool CFileToolsDlg::OnInitDialog() {
     CheckRadio(IDC_MERGE_CODE3);
     m_nMergeCode = kMergeInBoth;
     EnableToolTips();
+    // A window opened on a file (`filetools FILE`) shows its preview, as leaving the field does.
+    if (!m_strInputFile.isEmpty()) Dispatch([this] { ShowFilePreview(m_strInputFile); });
     // The focus starts on the first tab stop, "Sorteer".
     Control(IDC_SORT)->setFocus(Qt::TabFocusReason);
     return true;
@@ -224,7 +227,7 @@ bool CFileToolsDlg::UpdateData(bool saveAndValidate) {
 
 bool CFileToolsDlg::DoDataExchange(CDataExchange& dx) {
     m_editClipboard = Edit(IDC_CLIPBOARD);
-    m_listReport.Attach(static_cast<QListView*>(Control(IDC_REPORT)));
+    m_listReport.Attach(static_cast<QAbstractItemView*>(Control(IDC_REPORT)));
     m_progress.Attach(static_cast<QProgressBar*>(Control(IDC_PROGRESS)));
     dx.Text(Edit(IDC_INPUT_FILE), m_strInputFile);
     dx.Text(Edit(IDC_OUTPUT_FILE), m_strOutputFile);
@@ -437,14 +440,11 @@ void CFileToolsDlg::OnKillFocusFileB() {
 
 void CFileToolsDlg::OnKillFocusFileC() { UpdateData(true); }
 
-// The whole report as shown, every line followed by one line feed, the last one too. An empty
-// report leaves the clipboard as it is.
+// The whole report as shown, every line followed by one line feed, the last one too; made when
+// it is pasted (ReportMimeData). An empty report leaves the clipboard as it is.
 void CFileToolsDlg::OnCopyReport() {
-    const long count = m_listReport.GetCount();
-    if (count == 0) return;
-    QString text;
-    for (long i = 0; i < count; ++i) text += DisplayText(m_listReport.GetText(i)) + u'\n';
-    m_services.SetClipboardText(text);
+    if (m_listReport.GetCount() == 0) return;
+    m_services.SetClipboard(m_listReport.Model().ClipboardData());
 }
 
 // An empty name or a file that cannot be read leaves the report as it is, silently; memory that
