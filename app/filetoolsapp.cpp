@@ -9,7 +9,7 @@
 #include "app/filetoolsdlg.h"
 #include "app/qtdialogservices.h"
 #include "app/version.h"
-#include "cli/commandline.h"
+#include "framework/exitstatus.h"
 
 namespace ft {
 

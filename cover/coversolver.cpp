@@ -7,8 +7,6 @@
 
 namespace ft {
 
-std::atomic<int> g_bStopSearch{0};
-
 namespace {
 
 constexpr size_t kBitsPerWord = 32;
@@ -22,12 +20,13 @@ size_t ColumnsOf(int extraColumns, int width, int height) {
 }  // namespace
 
 CCoverSolver::CCoverSolver(int extraColumns, int width, int height, std::string_view initialMask,
-                           std::int64_t maxSolutions)
+                           std::int64_t maxSolutions, const StopToken& stop)
     : m_nColumns(ColumnsOf(extraColumns, width, height)),
       m_nWordsPerRow((m_nColumns - 1) / kBitsPerWord + 1),
       m_strInitialMask(initialMask),
       m_pCovered(m_nWordsPerRow),
-      m_nMaxSolutions(maxSolutions) {
+      m_nMaxSolutions(maxSolutions),
+      m_stop(stop) {
     SetCoveredMask(m_strInitialMask);
     m_rowFirstCell.push_back(0);
 }
@@ -141,7 +140,7 @@ void CCoverSolver::Solve() {
 
 bool CCoverSolver::MustStop() const {
     if (m_nMaxSolutions > 0 && m_nSolutions >= static_cast<std::uint64_t>(m_nMaxSolutions)) return true;
-    return g_bStopSearch.load(std::memory_order_relaxed) != 0;
+    return m_stop.StopRequested();
 }
 
 // The start of every search step: false when the search is to stop. The first step pumps, then

@@ -11,10 +11,9 @@
 //
 // The solver knows nothing of files, characters or windows. Its outside contacts are the pump
 // callback, which the front end gives it to keep a window answering or to look at a key, and the
-// stop flag g_bStopSearch, which every search step reads.
+// front end's stop request, which every search step reads.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -22,12 +21,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ft {
+#include "framework/stoptoken.h"
 
-// The stop request of a running search: set to 1 to make every search step return at once.
-// The command that starts a search sets it to 0 first. Atomic, so that a signal handler or
-// another thread may set it.
-extern std::atomic<int> g_bStopSearch;
+namespace ft {
 
 class CCoverSolver {
 public:
@@ -41,8 +37,10 @@ public:
 
     // Columns: width × height + extra columns (at least 1). A character other than '0' at
     // position p of the initial mask marks column p as covered before the search. A maximum of
-    // 0 or less means no limit on the number of solutions.
-    CCoverSolver(int extraColumns, int width, int height, std::string_view initialMask, std::int64_t maxSolutions);
+    // 0 or less means no limit on the number of solutions. Once `stop` is requested, every search
+    // step returns at once.
+    CCoverSolver(int extraColumns, int width, int height, std::string_view initialMask, std::int64_t maxSolutions,
+                 const StopToken& stop = NeverStopped());
     virtual ~CCoverSolver();
 
     CCoverSolver(const CCoverSolver&) = delete;
@@ -158,6 +156,7 @@ private:
     std::vector<size_t> m_solutionStart;        // where each record begins in m_arrSolutions
     std::uint64_t m_nSolutions = 0;
     std::int64_t m_nMaxSolutions;
+    const StopToken& m_stop;
     bool m_bKeepSolutions = true;
     std::uint64_t m_nSteps = 0;
 

@@ -23,8 +23,6 @@ LetterCombination::LetterCombination(const Operations& ops, CharFrequency& frequ
 
 CommandResult LetterCombination::RunLetterCombination(const std::string& name, std::int64_t maxSolutions,
                                                       CCoverSolver::PumpMessages pump) {
-    // Cleared first, so that a stop asked for while the file is read is not lost.
-    g_bStopSearch = 0;
     m_ops.report.ResetContent();
     try {
         m_ops.report.AddString("Start combineren tekens");
@@ -43,19 +41,20 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
     FileBytes bytes;
     {
         InputFile file;
-        file.StopWhen(g_bStopSearch);
-        if (!file.Open(name) || !file.ReadAll(bytes, 0)) {
-            if (g_bStopSearch != 0) return EndListing(0);
+        file.StopWhen(m_ops.stop);
+        if (!file.Open(name, m_ops.specialFiles) || !file.ReadAll(bytes, 0)) {
+            if (m_ops.stop.StopRequested()) return EndListing(0);
             if (file.Error() == 0) return CommandResult::OutOfMemory();
             return CommandResult::FileFailed(name, file.Error());
         }
     }
-    if (g_bStopSearch != 0) return EndListing(0);
+    if (m_ops.stop.StopRequested()) return EndListing(0);
     const std::string_view text(bytes.data.get(), bytes.size);
     const int columns = m_frequency.CountColumns(text);
     if (columns == 0) return CommandResult::Done();
 
-    CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions);
+    CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions,
+                        m_ops.stop);
     AddCandidates(text, columns, solver);
     bytes.data.reset();
     solver.SetPump(std::move(pump));
@@ -76,7 +75,7 @@ void LetterCombination::AddCandidates(std::string_view text, int columns, CCover
     std::string row;
     std::uint64_t lines = 0;
     for (size_t start = 0; start < text.size();) {
-        if (++lines % kLinesPerStopCheck == 0 && g_bStopSearch != 0) return;
+        if (++lines % kLinesPerStopCheck == 0 && m_ops.stop.StopRequested()) return;
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
@@ -113,7 +112,7 @@ void LetterCombination::ListSolution(std::span<const std::uint64_t> rows) {
 // The closing line. After a stop the search may have left combinations unfound, so it never
 // says that there are none: it counts what was listed.
 CommandResult LetterCombination::EndListing(std::uint64_t found) {
-    const bool stopped = g_bStopSearch != 0;
+    const bool stopped = m_ops.stop.StopRequested();
     if (found == 0 && !stopped) {
         m_ops.report.AddString("Geen resultaat gevonden");
     } else {

@@ -46,7 +46,7 @@ std::optional<LineEnd> FirstLineEnd(const LineReader& reader, bool sawLineEnd) {
 
 }  // namespace
 
-void MergeReadAhead::Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output) {
+void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output) {
     Stop();
     m_keys = keys;
     m_output = output;

@@ -12,21 +12,32 @@ SortKey::SortKey(const KeySet& keys, const char* block, const char* blockEnd)
     m_fieldLength = std::max<std::int64_t>(0, keys.m_nKeyEnd[0] - start);
     m_wholeRecordKey = keys.IsWholeRecord();
     const bool single = keys.m_nKeyCount == 1;
+    // Two entries with the same key bytes have the same count byte c, and their records agree
+    // on the bytes of the first field that the prefix holds. With w = min(field length, 15),
+    // the bytes of the field a prefix can hold:
+    //   c = 0         both records end before the first field: equal on it; the tie is decided
+    //                 when it is the only field.
+    //   c = have + 1  the prefix holds `have` bytes of the field:
+    //     have < w    both records end at the same byte inside the field: equal, and later
+    //                 fields are not looked at (KeySet's rule); decided.
+    //     have = field length  the whole field is in the prefix: equal on it; decided when it
+    //                 is the only field.
+    //     otherwise   the field goes on past the prefix (have = 15): the records decide.
     const std::int64_t window = std::min<std::int64_t>(m_fieldLength, kPrefixBytes);
-    // Equal prefixes decide the comparison when both records end before the field, when both
-    // end at the same byte inside it, or when the field lies wholly in the prefix and it is the
-    // only one.
-    m_exactTie[0] = single;
+    m_prefixDecidesTie[0] = single;
     for (std::int64_t have = 0; have <= kPrefixBytes; ++have) {
         const bool endedInside = have < window;
         const bool fieldCovered = have == m_fieldLength;
-        m_exactTie[have + 1] = endedInside || (fieldCovered && single);
+        m_prefixDecidesTie[have + 1] = endedInside || (fieldCovered && single);
     }
 }
 
 void SortKey::SetEntry(SortEntry& entry, const char* record, size_t length) const {
-    entry.offset = static_cast<std::uint64_t>(record - m_block);
-    entry.length = std::min<std::uint64_t>(length, SortEntry::kLongRecord);
+    // Both fit their bit fields, so the masks keep the values: the sort takes no block of
+    // kMaxBlockSize bytes or more, and the length stops at kLongRecord.
+    entry.offset = static_cast<std::uint64_t>(record - m_block) & (SortEntry::kMaxBlockSize - 1);
+    entry.length = std::min<std::uint64_t>(length, SortEntry::kLongRecord) & SortEntry::kLongRecord;
+    entry.sameAsBefore = 0;
     const size_t start = static_cast<size_t>(m_keys.m_nKeyStart[0]);
     if (start >= length) {
         entry.high = 0;
@@ -38,17 +49,17 @@ void SortKey::SetEntry(SortEntry& entry, const char* record, size_t length) cons
     PackPrefix(entry, record + start, have);
 }
 
-// The record has at least newDepth bytes, as its old prefix was full and went on; it ends there
-// when newDepth is its length.
-void SortKey::Deepen(SortEntry& entry, std::uint64_t newDepth) const {
+// The record has at least newOffset bytes, as its old prefix was full and went on; it ends there
+// when newOffset is its length.
+void SortKey::Deepen(SortEntry& entry, std::uint64_t newOffset) const {
     const std::uint64_t length = Record(entry).size();
-    if (newDepth >= length) {
+    if (newOffset >= length) {
         entry.high = 0;
         entry.low = 0;
         return;
     }
-    const size_t have = static_cast<size_t>(std::min<std::uint64_t>(kPrefixBytes, length - newDepth));
-    PackPrefix(entry, m_block + entry.offset + newDepth, have);
+    const size_t have = static_cast<size_t>(std::min<std::uint64_t>(kPrefixBytes, length - newOffset));
+    PackPrefix(entry, m_block + entry.offset + newOffset, have);
 }
 
 namespace {

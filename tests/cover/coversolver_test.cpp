@@ -174,8 +174,7 @@ Problem ManyCovers() {
 
 class CoverSolverTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_bStopSearch = 0; }
-    void TearDown() override { g_bStopSearch = 0; }
+    StopToken m_stop;
 };
 
 TEST_F(CoverSolverTest, WorkedExampleRecordsBothCoversInOrder) {
@@ -320,13 +319,13 @@ TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
     ASSERT_EQ(all.size(), 2048u);
 
     for (const auto bookkeeping : {CCoverSolver::Bookkeeping::kBitSets, CCoverSolver::Bookkeeping::kColumnSlots}) {
-        g_bStopSearch = 0;
-        CCoverSolver solver(0, 33, 1, problem.mask, 0);
+        m_stop.Reset();
+        CCoverSolver solver(0, 33, 1, problem.mask, 0, m_stop);
         solver.SetBookkeeping(bookkeeping);
         AddRows(solver, problem);
         int pumps = 0;
         solver.SetPump([&] {
-            if (++pumps == 20) g_bStopSearch = 1;
+            if (++pumps == 20) m_stop.RequestStop();
         });
         solver.Solve();
         EXPECT_EQ(pumps, 20);
@@ -339,16 +338,16 @@ TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
 }
 
 TEST_F(CoverSolverTest, FirstStepPumpsAndAStopThereStillRecordsACompleteCover) {
-    CCoverSolver solver(0, 2, 1, "11", 0);
-    solver.SetPump([] { g_bStopSearch = 1; });
+    CCoverSolver solver(0, 2, 1, "11", 0, m_stop);
+    solver.SetPump([this] { m_stop.RequestStop(); });
     solver.Solve();
     EXPECT_EQ(solver.GetSolutionCount(), 1u);
 }
 
 TEST_F(CoverSolverTest, StopRequestedBeforeSolveFindsNothing) {
-    CCoverSolver solver(0, 2, 1, "00", 0);
+    CCoverSolver solver(0, 2, 1, "00", 0, m_stop);
     solver.AddRow("11");
-    g_bStopSearch = 1;
+    m_stop.RequestStop();
     solver.Solve();
     EXPECT_EQ(solver.GetSolutionCount(), 0u);
 }
