@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CodeOutOfRange", "merge -c 7 a b c",
             "filetools: --code: de waarde moet een geheel getal van 1 tot en met 5 zijn, niet '7'\n" + kMergeHint},
         UsageCase{"MissingC", "merge a b", "filetools: C ontbreekt\n" + kMergeHint}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // Every numeric option reads its value as the dialog does: decimal, so "010" is ten. What is no
 // decimal whole number in the option's range is a usage error that names the range.

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"lettersort", "Anagram\nde kat\ncaf\xE9\n\n",
                     "Start lettercobineren\nAaagmnr\n adekt\nacf\xE9\n\n"},
         CommandCase{"anagram", "regen\nneger\nabc\nx\ngenre\ncab\n", " 2: abc cab \n 3: genre neger regen \n"}),
-    [](const auto& info) { return info.param.command; });
+    [](const auto& row) { return row.param.command; });
 
 TEST(TextToolCommandTest, UnreadableInputFailsWithAMessage) {
     test::TempDir dir;

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"lettersort", std::nullopt, OnInput<SortLettersPerLine>},
                       StopCase{"anagram", std::nullopt, OnInput<FindAnagrams>},
                       StopCase{"combine", std::nullopt, Combine}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // The commands with a progress bar see a stop that comes in while they run.
 class CommandStopWhileRunningTest : public CommandStopTest {};
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CommandStopWhileRunningTest,
     ::testing::Values(StopCase{"sort", "Sorteren gestopt", Sort}, StopCase{"sortOnKeys", "Sorteren gestopt", SortOnKeys},
                       StopCase{"merge", "Samenvoegen gestopt", Merge}, StopCase{"split", std::nullopt, Split}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace ft

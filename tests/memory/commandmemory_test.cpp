@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"lettersort", Says::kWarning, {}, OnInput<SortLettersPerLine>},
         MemoryCase{"anagram", Says::kWarning, {}, OnInput<FindAnagrams>},
         MemoryCase{"combine", Says::kWarning, {}, Combine}, MemoryCase{"preview", Says::kWarning, {}, Preview}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace ft

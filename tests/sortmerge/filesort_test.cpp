@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty file is sorted like any other: to an empty output.
         SortCase{"EmptyInput", "", Opts(true, false, false), "", "", {}, "Sorteren klaar, aantal records: 0 -> 0"},
         SortCase{"BadKeys", "7", Opts(true, false, false), "a\n", "", {}, "Sorteervelden incorrect"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(SortFileFailureTest, MissingInputIsStatusOneEvenWithBadKeys) {
     test::TempDir dir;

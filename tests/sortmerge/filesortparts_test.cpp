@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpilledSortTest,
                                            ShapeCase{"NoFinalNewline", Shape::NoFinalNewline},
                                            ShapeCase{"CrLf", Shape::CrLf},
                                            ShapeCase{"HugeRecord", Shape::HugeRecord}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --stable: the sort in memory gives the same stable order as a sort in runs.
 TEST(StableSortTest, InMemoryKeepsInputOrderOfEqualKeys) {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"InfinityIsNotANumber", "inf,2", 1, {}}, ParseCase{"NanIsNotANumber", "nan,2", 1, {}},
         ParseCase{"FromTooLarge", "3000000000,2", 1, {}}, ParseCase{"CountTooLarge", "1,3000000000", 1, {}},
         ParseCase{"CountOverflowsDouble", "1,1e400", 1, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(ParseKeyPositionsTest, TwentyPairsGiveTwentyFields) {
     KeySet keys;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareRecordsTest,
                                            CompareCase{"WithoutNewline", "", "abc", "abc\n", -1},
                                            CompareCase{"LongRecordsWholeKey", "", std::string(5000, 'x') + "a\n",
                                                        std::string(5000, 'x') + "b\n", -1}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace ft

@@ -124,9 +124,8 @@ TEST_P(MergeRenderingTest, AgreesWithPlainRendering) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MergeRenderingTest,
-                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(1, 6)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).name + "Code" + std::to_string(std::get<1>(info.param));
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Range(1, 6)), [](const auto& row) {
+                             return std::get<0>(row.param).name + "Code" + std::to_string(std::get<1>(row.param));
                          });
 
 }  // namespace

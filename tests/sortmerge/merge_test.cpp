@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"CrLfAndLfAreTheSameRecord", "", kAscending, 3, "a\r\nc\r\n", "a\nc\n", "a\r\nc\r\n"},
         CodeCase{"LfInAWinsOverCrLfInB", "", kAscending, 5, "a\n", "b\r\n", "a\nb\n"},
         CodeCase{"ANoLineEndTakesBs", "", kAscending, 5, "x", "a\r\nb\r\n", "a\r\nb\r\nx\r\n"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(MergeReportTest, ListsSixCountLinesWithDuplicates) {
     MergeRun run(kA, kB, 5);
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Volgordefout record 2\n" + std::string(200, 'z') + "...\n" + std::string(200, 'y') + "\n\n", true},
         OrderCase{"HugeRecordIsCut", kAscending, "b\n" + std::string(3 << 20, 'a') + "\n", "",
                   "Volgordefout record 2\nb\n" + std::string(200, 'a') + "...\n\n", true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 struct RefusalCase {
     std::string name;
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CInMissingFolder", "", "a.txt", "b.txt", "no/c.txt", "Bestand %s niet te schrijven\n", "no/c.txt",
                     ENOENT},
         RefusalCase{"CIsAFolder", "", "a.txt", "b.txt", "sub", "Bestand %s niet te schrijven\n", "sub", EISDIR}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // A merge that stops part-way creates no C where there was none, and leaves no temporary file:
 // an order error after thousands of records were merged, and an input that cannot be read.

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"Prefix31", Shape::SharedPrefix, 31}, ShapeCase{"Prefix32", Shape::SharedPrefix, 32},
                       ShapeCase{"Prefix33", Shape::SharedPrefix, 33}, ShapeCase{"Sorted", Shape::Sorted},
                       ShapeCase{"Reversed", Shape::Reversed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A file past 16 MB is read in parts, and laid out and written in parts, one per thread; the
 // whole-record key takes the radix path there too. (Between 8 and 16 MB: SortThreadsTest.)

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"CrLfKeptInBinary", "a\r\nb", TextMode::Binary, {"a\r\n", "b"}},
                       ReadCase{"LoneCrIsData", "a\rb\n\r", TextMode::Text, {"a\rb\n", "\r"}},
                       ReadCase{"ZeroBytesAreData", "\0a\n\0\0\n"s, TextMode::Text, {"\0a\n"s, "\0\0\n"s}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(LineReaderLongLinesTest, NeverCutsALine) {
     test::TempDir dir;

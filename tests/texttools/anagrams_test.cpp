@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnagramCase{"LongLinesStayWhole",
                     kLong + "\n" + kLongReversed + "\n",
                     {" 2: " + std::min(kLong, kLongReversed) + " " + std::max(kLong, kLongReversed) + " "}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(FindAnagramsFailureTest, UnreadableInputLeavesTheReportAlone) {
     test::TempDir dir;

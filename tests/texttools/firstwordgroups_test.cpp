@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                           r.push_back("121");
                           return r;
                       }()}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(FirstWordGroupsFailureTest, UnreadableInputLeavesTheReportAlone) {
     test::TempDir dir;

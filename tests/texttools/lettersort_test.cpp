@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LetterSortTest,
                              LetterSortCase{"EmptyFile", "", {}},
                              LetterSortCase{"LongLineIsOneEntry", LongLine() + "\n", {LongLineSorted()}},
                              LetterSortCase{"ZeroBytesAreData", "b\0a\n\0\n"s, {"\0ab"s, "\0"s}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(LetterSortFailureTest, MissingInputLeavesTheReportAlone) {
     test::TempDir dir;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>(8, std::string(299, 'z'))},
         PreviewCase{"CrLfLinesOfAFullPiece", Repeat(std::string(298, 'q') + "\r\n", 9),
                     std::vector<std::string>(8, std::string(298, 'q'))}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // A pipe that nobody writes and a device are no regular files: no preview, and no waiting for
 // a writer, wherever the preview is asked for.

@@ -268,7 +268,7 @@ TEST_P(Utf8ModeTest, Utf8ChoiceRefusesAFileThatIsNotUtf8) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Utf8ModeTest, ::testing::ValuesIn(kUtf8Files),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A long line of two-byte characters: in UTF-8 mode every piece of the preview ends between
 // characters, and the pieces together are the line; read as bytes, the first piece cuts one.
