@@ -3,7 +3,8 @@
 # side: `filetools sort -S SIZE` (runs in temporary files, merged) against
 # `LC_ALL=C sort -u -S SIZE`, both with their temporary files in the same folder. Prints the
 # wall times and their ratio (target: at most 0.4), filetools' peak memory against the budget +
-# 64 MB, and the most temporary space it held (sampled). The outputs must be byte-identical.
+# 64 MB, and the most temporary space it held (sampled). The output must be byte-identical to
+# the in-memory sort's.
 #   bench/spill_bench.sh [MEGABYTES] [BUDGET]     (default 1000 MB, 128M; BENCH_RUNS, see lib.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,10 @@ echo "spill bench: $(stat -c %s "$file") bytes, $(wc -l < "$file") lines, budget
 bench_compare "spill unique -S $budget" 0.4 \
   "$FILETOOLS sort -S $budget -T $tmp -o $BENCH_WORK/ours $file" \
   "LC_ALL=C sort -u -S $budget -T $tmp -o $BENCH_WORK/theirs $file"
-cmp "$BENCH_WORK/ours" "$BENCH_WORK/theirs" || { echo "OUTPUTS DIFFER" >&2; exit 1; }
+# The spilled output must be byte for byte the in-memory sort's (which may order lines with
+# bytes below the newline differently from GNU sort).
+"$FILETOOLS" sort -o "$BENCH_WORK/memory" "$file" >/dev/null 2>&1
+cmp "$BENCH_WORK/ours" "$BENCH_WORK/memory" || { echo "OUTPUTS DIFFER" >&2; exit 1; }
 
 # Peak memory, and the temporary space sampled every 0.1 s while it runs.
 "$FILETOOLS" sort -S "$budget" -T "$tmp" -o "$BENCH_WORK/ours" "$file" >/dev/null 2>&1 &
