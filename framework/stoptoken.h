@@ -21,8 +21,8 @@ private:
 
 // The stop request of a front end that never asks for one.
 inline const StopToken& NeverStopped() {
-    static const StopToken never;
-    return never;
+    static const StopToken kNever;
+    return kNever;
 }
 
 }  // namespace ft

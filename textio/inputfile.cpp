@@ -17,7 +17,7 @@ namespace ft {
 
 namespace {
 // The most one read takes in, so that a stop is seen soon also while a large file is read.
-constexpr size_t kReadPiece = 16 << 20;
+constexpr size_t kReadPiece = 4 << 20;
 }  // namespace
 
 InputFile::~InputFile() { Close(); }
@@ -58,6 +58,7 @@ bool InputFile::Open(const std::string& path, SpecialFileUse use) {
     if (regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_length = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    m_start = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(::lseek(fd, 0, SEEK_CUR)) : -1;
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -67,6 +68,18 @@ bool InputFile::Open(const std::string& path, SpecialFileUse use) {
 void InputFile::Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+}
+
+bool InputFile::Rewind() {
+    if (m_fd < 0 || m_start < 0) {
+        m_error = ESPIPE;
+        return false;
+    }
+    if (::lseek(m_fd, static_cast<off_t>(m_start), SEEK_SET) < 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
 }
 
 std::int64_t InputFile::Read(char* buffer, size_t size) {

@@ -43,6 +43,10 @@ public:
     // The file's length in bytes when it was opened (0 for pipes and the like).
     std::uint64_t Length() const { return m_length; }
 
+    // Goes back to where the file stood when it was opened, to read it again; only for a
+    // regular file. False when that cannot be done (Error() says why).
+    bool Rewind();
+
     // From now on a read ends as failed with EINTR once a stop is requested, also a read that
     // waits for a pipe when a signal that requests it comes in (its handler installed without
     // SA_RESTART). A whole file is read in pieces, with a look at `stop` before each.
@@ -64,6 +68,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     std::uint64_t m_length = 0;
+    std::int64_t m_start = -1;  // where a regular file stood when it was opened
     const StopToken* m_stop = nullptr;
 };
 

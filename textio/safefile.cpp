@@ -43,7 +43,13 @@ std::optional<std::string> ResolveTarget(std::string path) {
         if (length <= 0) return path;
         link.resize(static_cast<size_t>(length));
         // A relative link names a path from the folder that holds the link.
-        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            path = FolderOf(path);
+            path += '/';
+            path += link;
+        }
     }
     return std::nullopt;
 }
@@ -116,6 +122,14 @@ bool SafeOutputFile::Open(const std::string& target, SpecialFileUse use) {
     if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);
     return true;
+}
+
+bool SafeOutputFile::OpenStream(int fd) {
+    Abandon();
+    m_failed = false;
+    m_error = 0;
+    m_used = 0;
+    return OpenDirect(fd);
 }
 
 // Marks the file failed with the system's error number, keeping the first one; always false.

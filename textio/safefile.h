@@ -33,6 +33,10 @@ public:
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
     ~SafeOutputFile();  // abandons an uncommitted file; never commits
 
+    // Writes to `fd`, a file of the caller's own (a temporary file it made), as it is: no
+    // temporary file beside it, no rename. The descriptor is closed by FinishWriting or Commit.
+    bool OpenStream(int fd);
+
     // Creates the temporary file beside `target`. False when it cannot be made (a folder that
     // does not exist or cannot be written, a target that is a folder, a loop of links, an
     // empty name). With kNeverWait a pipe without a reader is refused instead of waited for.

@@ -67,7 +67,8 @@ private slots:
         QVERIFY(report.size() < (1 << 24));
         QCOMPARE(report.front(), QStringLiteral("Start combineren tekens"));
         QCOMPARE(report[1], QStringLiteral("a b c d e f g h i j k l m n o p q r s t u v w x"));
-        QCOMPARE(report.back(), QString("Klaar, %1 regels").arg(report.size() - 2));
+        QCOMPARE(report[report.size() - 2], QString("Klaar, %1 regels").arg(report.size() - 3));
+        QCOMPARE(report.back(), QStringLiteral("Gestopt"));
         QVERIFY(m_fixture->Button(IDC_SORT)->isEnabled());
 
         // Once the search is over, Escape closes the dialog as always.
