@@ -102,9 +102,9 @@ bool IsValidUtf8(std::string_view bytes) {
 
 TextEncoding ModeFor(EncodingChoice choice, bool valid, bool hasMultibyte) {
     switch (choice) {
-        case EncodingChoice::kBytes: return TextEncoding::kBytes;
-        case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
-        case EncodingChoice::kAuto: break;
+    case EncodingChoice::kBytes: return TextEncoding::kBytes;
+    case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
+    case EncodingChoice::kAuto: break;
     }
     return valid && hasMultibyte ? TextEncoding::kUtf8 : TextEncoding::kBytes;
 }
