@@ -14,7 +14,8 @@ namespace ft {
 
 inline constexpr std::string_view kNotUtf8Caption = "Oei";
 
-// The refusal of input `name`, "Bestand NAME is geen geldige UTF-8", under `--encoding utf-8` when it is not valid UTF-8.
+// The refusal of input `name`, "Bestand NAME is geen geldige UTF-8", under `--encoding utf-8` when it is not valid
+// UTF-8.
 CommandResult NotUtf8Refusal(const std::string& name);
 
 // What a scan of an input found.

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "textio/newlinescan.h"
+
 namespace ft {
 
 namespace {
@@ -100,9 +102,9 @@ bool IsValidUtf8(std::string_view bytes) {
 
 TextEncoding ModeFor(EncodingChoice choice, bool valid, bool hasMultibyte) {
     switch (choice) {
-        case EncodingChoice::kBytes: return TextEncoding::kBytes;
-        case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
-        case EncodingChoice::kAuto: break;
+    case EncodingChoice::kBytes: return TextEncoding::kBytes;
+    case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
+    case EncodingChoice::kAuto: break;
     }
     return valid && hasMultibyte ? TextEncoding::kUtf8 : TextEncoding::kBytes;
 }
@@ -149,12 +151,16 @@ std::size_t CountUtf8Chars(std::string_view validText) {
     const char* end = at + validText.size();
     std::size_t continuations = 0;
 #if defined(__SSE2__)
-    // As signed bytes the continuation bytes 0x80-0xBF are exactly those below -64.
+    // As signed bytes the continuation bytes 0x80-0xBF are exactly those below -64. Sixteen byte
+    // counters gather the matches of up to 255 blocks before they are summed (newlinescan.h).
     const __m128i below = _mm_set1_epi8(-64);
-    for (; end - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        continuations += static_cast<std::size_t>(
-            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, below)))));
+    while (end - at >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && end - at >= 16; ++blocks, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            counters = _mm_sub_epi8(counters, _mm_cmplt_epi8(bytes, below));
+        }
+        continuations += static_cast<std::size_t>(SumOfBytes(counters));
     }
 #endif
     for (; at < end; ++at) continuations += (static_cast<unsigned char>(*at) & 0xC0) == 0x80;

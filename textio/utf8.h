@@ -33,8 +33,8 @@ private:
 
     bool m_valid = true;
     bool m_multibyte = false;
-    int m_needed = 0;              // continuation bytes still owed by the character begun
-    unsigned char m_low = 0x80;    // range of the next continuation byte
+    int m_needed = 0;            // continuation bytes still owed by the character begun
+    unsigned char m_low = 0x80;  // range of the next continuation byte
     unsigned char m_high = 0xBF;
 };
 

@@ -33,7 +33,7 @@ private:
     std::unordered_map<char32_t, std::int64_t> m_longer;                      // U+0800 and up
     char m_carried[4] = {};  // the start of a character that the last block cut off
     int m_nCarried = 0;
-    bool m_atStart = true;   // nothing counted yet: a byte-order mark would be the file's first
+    bool m_atStart = true;  // nothing counted yet: a byte-order mark would be the file's first
 };
 
 }  // namespace ft

@@ -19,7 +19,8 @@ std::size_t FoldUtf8(char* bytes, std::size_t size, bool lastBlock, bool& keptLe
         read = to;
     };
     for (;;) {
-        const char* lead = static_cast<const char*>(std::memchr(read, kLatin1UpperLead, static_cast<std::size_t>(end - read)));
+        const char* lead =
+            static_cast<const char*>(std::memchr(read, kLatin1UpperLead, static_cast<std::size_t>(end - read)));
         if (lead == nullptr) break;
         if (lead + 1 == end) {
             copyUpTo(lead);

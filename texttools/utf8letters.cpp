@@ -37,8 +37,8 @@ void SortUtf8Letters(std::string_view line, char* sorted) {
     const auto* at = reinterpret_cast<const unsigned char*>(line.data());
     const auto* end = at + line.size();
     while (at < end) {
-        const std::size_t length =
-            std::min<std::size_t>(static_cast<std::size_t>(Utf8SequenceLength(*at)), static_cast<std::size_t>(end - at));
+        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(Utf8SequenceLength(*at)),
+                                                         static_cast<std::size_t>(end - at));
         characters.push_back(PackedCharacter(at, length));
         at += length;
     }

@@ -95,7 +95,8 @@ TEST(Utf8ValidatorTest, AgreesWithReferenceOnShortSequences) {
         for (int b = 0; b < 256; ++b) {
             check({static_cast<char>(a), static_cast<char>(b)});
             if (a >= 0xE0 && a < 0xF0) {
-                for (int c = 0x70; c < 0xD0; ++c) check({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+                for (int c = 0x70; c < 0xD0; ++c)
+                    check({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
             }
             if (a >= 0xF0 && a < 0xF8) {
                 for (int c : {0x7F, 0x80, 0xBF, 0xC0}) {

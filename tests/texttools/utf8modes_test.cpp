@@ -37,13 +37,22 @@ struct Utf8File {
 // 2-, 3- and 4-byte characters mixed, the folded letters and their neighbours outside the table
 // (Ã, ß, Æ, Ÿ, ł), a BOM, CR LF, blanks at line ends, lines of one character, anagram pairs.
 const std::vector<Utf8File> kUtf8Files = {
-    {"Mixed", "caf\xC3\xA9\n\xC3\x80\xC3\xA7\xC3\xA3\xC3\x9F\xC3\x86\xC5\xB8\n\xE2\x82\xAC 5 \n\xF0\x9F\x98\x80z\xC5\x82\n"},
+    {"Mixed",
+     "caf\xC3\xA9\n\xC3\x80\xC3\xA7\xC3\xA3\xC3\x9F\xC3\x86\xC5\xB8\n\xE2\x82\xAC 5 \n\xF0\x9F\x98\x80z\xC5\x82\n"},
     {"Anagrams",
-     "\xC3\xA9t\xC3\xA9\n\xC3\xA9\xC3\xA9t\nt\xC3\xA9\xC3\xA9\n\xC3\xA8\xC3\xA9t\n\xC3\xA9\n\xC3\xA9\nab\xF0\x9F\x98\x80\n"
-     "\xF0\x9F\x98\x80" "ba\n"},
+     "\xC3\xA9t\xC3\xA9\n\xC3\xA9\xC3\xA9t\nt\xC3\xA9\xC3\xA9\n\xC3\xA8\xC3\xA9t\n\xC3\xA9\n\xC3\xA9\nab\xF0\x9F\x98"
+     "\x80\n"
+     "\xF0\x9F\x98\x80"
+     "ba\n"},
     {"Bom", kBom + "\xC3\xA9\xC3\xA9n\nze\xC3\xAB\n"},
-    {"CrLf", "A\xC3\xAF" "da\r\nna\xC3\xAF" "ef \r\n\xC3\xBF" "b\r\n"},
-    {"NoLastNewline", "\xC3\xB1" "and\xC3\xBA\n\xE2\x80\x99s\xE2\x80\x93x"},
+    {"CrLf",
+     "A\xC3\xAF"
+     "da\r\nna\xC3\xAF"
+     "ef \r\n\xC3\xBF"
+     "b\r\n"},
+    {"NoLastNewline",
+     "\xC3\xB1"
+     "and\xC3\xBA\n\xE2\x80\x99s\xE2\x80\x93x"},
 };
 
 // Lines as binary mode reads them: split at LF, the LF dropped.
@@ -152,7 +161,8 @@ TEST_P(Utf8ModeTest, SplitsByCharacters) {
         const size_t length = (first ? WithoutBomCodes(codes) : codes).size();
         first = false;
         const bool hasNewline = i + 1 < lines.size() || GetParam().bytes.back() == '\n';
-        files[static_cast<int>(std::min<size_t>(length, 3))] += Encoded(codes) + (hasNewline ? crLf ? "\r\n" : "\n" : "");
+        files[static_cast<int>(std::min<size_t>(length, 3))] +=
+            Encoded(codes) + (hasNewline ? crLf ? "\r\n" : "\n" : "");
     }
     RecordingOperations rec;
     LengthSplitter splitter(rec.ops);
