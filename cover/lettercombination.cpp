@@ -1,6 +1,7 @@
 #include "cover/lettercombination.h"
 
 #include <new>
+#include <vector>
 #include <stdexcept>
 
 #include "framework/format.h"
@@ -9,9 +10,6 @@
 namespace ft {
 
 namespace {
-
-constexpr char kNotInRow = '0';
-constexpr char kInRow = '1';
 
 // How many lines are taken between two looks at the stop flag.
 constexpr std::uint64_t kLinesPerStopCheck = 1 << 16;
@@ -55,11 +53,13 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
     const int columns = m_frequency.CountColumns(text);
     if (columns == 0) return CommandResult::Done();
 
-    CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions);
-    AddCandidates(text, columns, solver);
+    CoverProblem::Builder rows(static_cast<size_t>(columns), {});
+    AddCandidates(text, rows);
     bytes.data.reset();
+    const CoverProblem problem(std::move(rows));
+    CCoverSolver solver(problem, maxSolutions);
     solver.SetPump(std::move(pump));
-    solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint64_t> rows) { ListSolution(rows); }, false);
+    solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint32_t> found) { ListSolution(found); });
     solver.Solve();
     m_nSearchSteps = solver.GetStepCount();
     return EndListing(solver.GetSolutionCount());
@@ -69,11 +69,13 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
 // the blank (a zero byte and a CR among them) cover nothing and are not checked, but stay in the
 // text, less the trailing ones. A stop leaves the rest of the lines out: the search that follows
 // returns at once.
-void LetterCombination::AddCandidates(std::string_view text, int columns, CCoverSolver& solver) {
+void LetterCombination::AddCandidates(std::string_view text, CoverProblem::Builder& rows) {
     m_arrCandidates.clear();
     const CharTable& table = m_frequency.m_charTable;
-    const std::string emptyRow(static_cast<size_t>(columns), kNotInRow);
-    std::string row;
+    std::vector<std::uint32_t> columns;
+    // The line in which each column was last met (lines counted from 1), so that a repeat shows
+    // without clearing anything between lines.
+    std::vector<std::uint64_t> lastLineOf(static_cast<size_t>(m_frequency.ColumnCount()), 0);
     std::uint64_t lines = 0;
     for (size_t start = 0; start < text.size();) {
         if (++lines % kLinesPerStopCheck == 0 && g_bStopSearch != 0) return;
@@ -82,26 +84,27 @@ void LetterCombination::AddCandidates(std::string_view text, int columns, CCover
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
 
-        row = emptyRow;
+        columns.clear();
         bool repeats = false;
         for (const char c : line) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte <= kLastInvisibleByte) continue;
-            char& cell = row[static_cast<size_t>(table[byte].nColumn)];
-            if (cell != kNotInRow) {
+            const auto column = static_cast<std::uint32_t>(table[byte].nColumn);
+            if (lastLineOf[column] == lines) {
                 repeats = true;
                 break;
             }
-            cell = kInRow;
+            lastLineOf[column] = lines;
+            columns.push_back(column);
         }
         if (repeats) continue;
         m_arrCandidates.push_back(WithoutTrailingWhiteSpace(line));
-        solver.AddRow(row);
+        rows.AddRow(columns);
     }
 }
 
 // One report line: the candidates of the combination in file order, joined by single blanks.
-void LetterCombination::ListSolution(std::span<const std::uint64_t> rows) {
+void LetterCombination::ListSolution(std::span<const std::uint32_t> rows) {
     m_line.clear();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) m_line += ' ';

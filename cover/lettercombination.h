@@ -44,9 +44,9 @@ public:
 
 private:
     CommandResult Combine(const std::string& name, std::int64_t maxSolutions, CCoverSolver::PumpMessages pump);
-    // Takes the lines of `text` into m_arrCandidates and the solver's rows, until a stop.
-    void AddCandidates(std::string_view text, int columns, CCoverSolver& solver);
-    void ListSolution(std::span<const std::uint64_t> rows);
+    // Takes the lines of `text` into m_arrCandidates and the problem's rows, until a stop.
+    void AddCandidates(std::string_view text, CoverProblem::Builder& rows);
+    void ListSolution(std::span<const std::uint32_t> rows);
     CommandResult EndListing(std::uint64_t found);
 
     Operations m_ops;
