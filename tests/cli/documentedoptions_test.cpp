@@ -39,7 +39,7 @@ std::vector<std::string> HelpBlock(const std::string& help, const std::string& h
             inBlock = true;
         } else if (inBlock && line.empty()) {
             break;
-        } else if (inBlock) {
+        } else if (inBlock && !line.starts_with("   ")) {  // deeper: a description's own line
             std::istringstream in(line);
             std::string word;
             in >> word;
