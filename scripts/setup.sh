@@ -4,11 +4,13 @@ set -euo pipefail
 
 # libgl-dev is what Qt's CMake package looks for (OpenGL), pkg-config serves scripts/makeicons.cpp,
 # hyperfine and time the benchmarks, the word lists the benchmarks and the README's examples.
+# groff-base renders the manual page for its test.
 packages=(
   cmake ninja-build g++ clang clang-format pkg-config ccache git
   qt6-base-dev libgl-dev
   libcli11-dev libgtest-dev
   hyperfine time wdutch wamerican-huge
+  groff-base
 )
 
 missing=()
