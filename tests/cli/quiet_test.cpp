@@ -41,7 +41,7 @@ TEST_F(QuietTest, SuccessPrintsOnlyTheData) {
         {"freq -q " + in, "Frequentie tekens bestand " + In() + "\n\n 0a:        2  50.0\n  a:        1  25.0\n"
                                                                "  b:        1  25.0\n\nAll:        4 100.0\n"},
         {"firstword -q " + in, "?"},
-        {"lettersort -q " + in, "b\na\n"},
+        {"lettersort -q " + in, "Start lettercobineren\nb\na\n"},
         {"anagram -q " + in, "?"},
         {"combine -q " + in, "Start combineren tekens\nb a\nKlaar, 1 regels\n"},
         {"preview -q " + in, In() + "\nb\na\n...\n"},
