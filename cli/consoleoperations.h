@@ -90,7 +90,10 @@ struct ConsoleOperations {
 
     ConsoleProgressBar progress;
     ConsoleReportBox report;
-    Operations ops{report, progress};
+    // Requested by Ctrl-C where a command stops cleanly on it (`combine`); the other commands
+    // end as the signal ends any program, their temporary file removed (textio/temporaryfiles.h).
+    StopToken stop;
+    Operations ops{report, progress, stop};
 
     // Ends a command with its result: the report is flushed and the progress bar taken off the
     // terminal; the warning (`CAPTION: TEXT`), the status text as the dialog's status field
