@@ -1,16 +1,17 @@
 #include "app/controlbuilder.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/controltemplate.h"
 #include "app/digitsonly.h"
+#include "app/reportview.h"
 #include "app/templategroupbox.h"
 
 namespace ft {
@@ -30,9 +31,11 @@ QWidget* CreateEdit(ControlKind kind, QWidget* parent) {
     return edit;
 }
 
+// The report box, in the system's fixed-width font: the columns of the frequency table and the
+// byte positions of a preview line up.
 QWidget* CreateListBox(QWidget* parent) {
-    auto* list = new QListView(parent);
-    list->setUniformItemSizes(true);
+    auto* list = new ReportView(parent);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,12 +98,12 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& row) {
 }
 
 // Radio buttons belong together from a row marked as a group start up to the next one.
-void AddToRadioGroup(const ControlTemplate& row, QWidget* widget, DialogControls& controls, QWidget* dialog,
+void AddToRadioGroup(const ControlTemplate& row, QWidget* widget, DialogControls& controls, QWidget* page,
                      bool& inRadioGroup) {
     if (row.style & kGroup) inRadioGroup = false;
     if (row.kind != ControlKind::Radio) return;
     if (!inRadioGroup) {
-        controls.radioGroups.push_back(new QButtonGroup(dialog));
+        controls.radioGroups.push_back(new QButtonGroup(page));
         inRadioGroup = true;
     }
     controls.radioGroups.back()->addButton(static_cast<QRadioButton*>(widget));
@@ -108,12 +111,12 @@ void AddToRadioGroup(const ControlTemplate& row, QWidget* widget, DialogControls
 
 }  // namespace
 
-DialogControls BuildDialogControls(QWidget* dialog, const DialogUnits& units) {
+DialogControls BuildDialogControls(QWidget* page, const DialogUnits& units) {
     DialogControls controls;
     QWidget* previousTabStop = nullptr;
     bool inRadioGroup = false;
     for (const ControlTemplate& row : DialogTemplate()) {
-        QWidget* widget = CreateControl(row, dialog);
+        QWidget* widget = CreateControl(row, page);
         widget->setGeometry(units.ToPixels(row.x, row.y, row.cx, row.cy));
         widget->setFocusPolicy(FocusPolicyOf(row));
         if (row.kind == ControlKind::HiddenEdit) widget->hide();
@@ -126,7 +129,7 @@ DialogControls BuildDialogControls(QWidget* dialog, const DialogUnits& units) {
             if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
             previousTabStop = widget;
         }
-        AddToRadioGroup(row, widget, controls, dialog, inRadioGroup);
+        AddToRadioGroup(row, widget, controls, page, inRadioGroup);
         controls.widgets.push_back(widget);
     }
     return controls;

@@ -1,5 +1,5 @@
-// Builds the dialog's controls from its template: every control a direct child of the dialog,
-// placed in pixels converted from dialog units, in template order, which is the tab order.
+// Builds the dialog's controls from its template: every control a direct child of the dialog's
+// page (app/dialogpage.h), placed in pixels converted from dialog units, in template order, which is the tab order.
 #pragma once
 
 #include <QButtonGroup>
@@ -17,6 +17,6 @@ struct DialogControls {
     std::vector<QButtonGroup*> radioGroups;
 };
 
-DialogControls BuildDialogControls(QWidget* dialog, const DialogUnits& units);
+DialogControls BuildDialogControls(QWidget* page, const DialogUnits& units);
 
 }  // namespace ft

@@ -42,9 +42,9 @@ bool CDataExchange::Text(QLineEdit* edit, int& value, int min, int max) {
         return true;
     }
     const std::optional<int> read = ScanInt(edit->text());
-    if (!read) return Fail(edit, QStringLiteral("Please enter an integer."));
+    if (!read) return Fail(edit, QString::fromUtf8(kEnterAnInteger));
     if (*read < min || *read > max) {
-        return Fail(edit, QStringLiteral("Please enter an integer between %1 and %2.").arg(min).arg(max));
+        return Fail(edit, QString::fromUtf8(kEnterAnIntegerBetween).arg(min).arg(max));
     }
     value = *read;
     return true;

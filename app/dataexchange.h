@@ -1,7 +1,7 @@
 // One data exchange between the dialog's members and its controls: saving (control to member)
 // or loading (member to control). A field whose text does not pass its check is reported with
-// the framework's English message under the application's title, gets the focus back with its
-// text selected, and the exchange stops there.
+// a Dutch message under the application's title, gets the focus back with its text selected, and
+// the exchange stops there.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,6 +10,10 @@
 #include "app/dialogservices.h"
 
 namespace ft {
+
+// The refusals of a number field: no integer at all, or one outside its range (%1 to %2).
+constexpr char kEnterAnInteger[] = "Voer een geheel getal in.";
+constexpr char kEnterAnIntegerBetween[] = "Voer een geheel getal in tussen %1 en %2.";
 
 class CDataExchange {
 public:

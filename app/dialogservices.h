@@ -3,7 +3,9 @@
 // tests a recording fake, since a real modal box would block a test.
 #pragma once
 
+#include <QMimeData>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -38,8 +40,15 @@ public:
     // Runs a file chooser and returns when it is closed.
     virtual FileChoice ChooseFile(const FileChooserRequest& request) = 0;
 
+    // Replaces the clipboard's content with `data`, which the clipboard then owns.
+    virtual void SetClipboard(std::unique_ptr<QMimeData> data) = 0;
+
     // Replaces the clipboard's content with `text`.
-    virtual void SetClipboardText(const QString& text) = 0;
+    void SetClipboardText(const QString& text) {
+        auto data = std::make_unique<QMimeData>();
+        data->setText(text);
+        SetClipboard(std::move(data));
+    }
 };
 
 }  // namespace ft

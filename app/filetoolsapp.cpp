@@ -1,13 +1,15 @@
 #include "app/filetoolsapp.h"
 
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/appicon.h"
+#include "app/dutchqttexts.h"
 #include "app/filetoolsdlg.h"
 #include "app/qtdialogservices.h"
 #include "app/version.h"
-#include "cli/commandline.h"
+#include "framework/exitstatus.h"
 
 namespace ft {
 
@@ -16,11 +18,13 @@ CFileToolsApp::CFileToolsApp(int& argc, char** argv) : QApplication(argc, argv) 
     setApplicationVersion(QString::fromUtf8(kApplicationVersion));
     setDesktopFileName(QStringLiteral("filetools"));
     setWindowIcon(ApplicationIcon());
+    InstallDutchQtTexts(*this);
 }
 
-bool CFileToolsApp::InitInstance() {
+bool CFileToolsApp::InitInstance(const QString& inputFile) {
     QtDialogServices services;
     CFileToolsDlg dlg(services);
+    dlg.m_strInputFile = inputFile;
     dlg.exec();
     return false;
 }
@@ -44,12 +48,12 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 }  // namespace
 
-// `filetools` without a command. The command line is not looked at.
+// `filetools` without a command, or `filetools FILE`: the file's name goes into the input field.
 int RunDialogWindow(int argc, char** argv) {
     g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     CFileToolsApp app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
-    app.InitInstance();
+    app.InitInstance(argc > 1 ? QFile::decodeName(argv[1]) : QString());
     return kExitOk;
 }
 

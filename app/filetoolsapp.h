@@ -9,8 +9,9 @@ class CFileToolsApp : public QApplication {
 public:
     CFileToolsApp(int& argc, char** argv);
 
-    // Runs the dialog; returns false, so the program ends when the dialog closes.
-    bool InitInstance();
+    // Runs the dialog, with `inputFile` in its input field and its preview shown where it is
+    // not empty; returns false, so the program ends when the dialog closes.
+    bool InitInstance(const QString& inputFile = QString());
 };
 
 // Builds the application and runs the dialog; the program's exit status.

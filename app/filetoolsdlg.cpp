@@ -1,15 +1,15 @@
 #include "app/filetoolsdlg.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QListView>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 
 #include "app/appicon.h"
 #include "app/controltemplate.h"
+#include "app/dialogpage.h"
 #include "app/dialogunits.h"
-#include "app/searchinprogress.h"
 #include "app/textconvert.h"
 #include "app/textfit.h"
 #include "app/tooltips.h"
@@ -17,7 +17,6 @@
 #include "sortmerge/filesort.h"
 #include "sortmerge/merge.h"
 #include "sortmerge/mergeoptions.h"
-#include "textio/specialfiles.h"
 #include "texttools/anagrams.h"
 #include "texttools/diacritics.h"
 #include "texttools/firstwordgroups.h"
@@ -26,6 +25,15 @@
 #include "texttools/split.h"
 
 namespace ft {
+
+// The dialog has no choice of encoding: each command settles it from its input, as `--encoding
+// auto` does on the command line.
+constexpr EncodingChoice kDialogEncoding = EncodingChoice::kAuto;
+
+namespace {
+// The report's last line after a command without a status field was stopped.
+constexpr const char* kStoppedLine = "Gestopt";
+}  // namespace
 
 // Which handler a control's click runs.
 const CFileToolsDlg::MessageEntry CFileToolsDlg::kClicked[] = {
@@ -73,18 +81,22 @@ const int kEnterMerges[] = {IDC_FILE_A,      IDC_FILE_B,      IDC_FILE_C,      I
 
 CFileToolsDlg::CFileToolsDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_warningBox(services, this) {
-    // The window never waits for a pipe: names that are not regular files are refused as inputs.
-    SetSpecialFileUse(SpecialFileUse::kNeverWait);
-    // A window of its own (with its own taskbar entry), fixed in size, without a maximise box.
+    // A window of its own (with its own taskbar entry) that can be made larger (DialogPage).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(kDialogCaption));
     setWindowIcon(ApplicationIcon());
     const DialogUnits units(font());
-    setFixedSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight));
-    m_controls = BuildDialogControls(this, units);
+    auto* page = new DialogPage(this, QSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight)));
+    m_controls = BuildDialogControls(page, units);
     FitTextsToControls(m_controls.widgets);
+    page->GiveRoomToReport(m_controls);
     ConnectMessageMap();
+}
+
+CFileToolsDlg::~CFileToolsDlg() {
+    // The command's objects go before the runner: it must not be left running on them.
+    m_runner.StopAndWait();
 }
 
 void CFileToolsDlg::ConnectMessageMap() {
@@ -121,6 +133,8 @@ bool CFileToolsDlg::OnInitDialog() {
     CheckRadio(IDC_MERGE_CODE3);
     m_nMergeCode = kMergeInBoth;
     EnableToolTips();
+    // A window opened on a file (`filetools FILE`) shows its preview, as leaving the field does.
+    if (!m_strInputFile.isEmpty()) Dispatch([this] { ShowFilePreview(m_strInputFile); });
     // The focus starts on the first tab stop, "Sorteer".
     Control(IDC_SORT)->setFocus(Qt::TabFocusReason);
     return true;
@@ -133,9 +147,76 @@ void CFileToolsDlg::EnableToolTips() {
     for (const ToolTipText& tip : CommandToolTips()) Control(tip.id)->setToolTip(QString::fromUtf8(tip.text));
 }
 
+// While a command runs the window stays: it is stopped, and the window closes once it has ended.
 void CFileToolsDlg::done(int result) {
+    if (m_runner.IsRunning()) {
+        m_runner.Stop();
+        m_bCloseWhenDone = true;
+        return;
+    }
     m_bClosing = true;
     QDialog::done(result);
+}
+
+// Escape: stops a running command and goes no further; with none running it closes the window.
+void CFileToolsDlg::reject() {
+    if (m_runner.IsRunning()) {
+        m_runner.Stop();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CFileToolsDlg::closeEvent(QCloseEvent* event) {
+    if (m_runner.IsRunning()) {
+        event->ignore();
+        done(Rejected);
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// Starts the command with the settings as they stand now (the command holds its own copies),
+// with every control that could change a running command disabled until it has ended.
+void CFileToolsDlg::RunCommand(CommandRunner::Command command, AfterCommand after) {
+    if (m_runner.IsRunning()) return;
+    m_focusBeforeCommand = focusWidget();
+    m_runner.Start(std::move(command),
+                   [this, after](const CommandResult& result) { Dispatch([&] { CommandEnded(result, after); }); });
+    DisableCommandControls();
+}
+
+// A command that stopped says so: the sort and the merge in their status, the others in the report.
+void CFileToolsDlg::CommandEnded(const CommandResult& result, AfterCommand after) {
+    EnableCommandControls();
+    if (result.outcome == Outcome::kStopped && !result.status) m_listReport.AddString(kStoppedLine);
+    ShowResult(result);
+    if (after == AfterCommand::kShowStatus) UpdateData(false);
+    emit CommandFinished();
+    if (m_bCloseWhenDone) {
+        m_bCloseWhenDone = false;
+        done(Rejected);
+    }
+}
+
+// The buttons, the options and the fields; not "Kopieer", and not the report, which scrolls.
+void CFileToolsDlg::DisableCommandControls() {
+    for (QWidget* control : Controls()) {
+        const bool command = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control);
+        if (command && control != Control(IDC_COPY_REPORT) && control->isEnabled()) {
+            control->setEnabled(false);
+            m_disabledByCommand.emplace_back(control);
+        }
+    }
+}
+
+// The focus goes back where it was when the command started.
+void CFileToolsDlg::EnableCommandControls() {
+    for (const QPointer<QWidget>& control : m_disabledByCommand) {
+        if (control) control->setEnabled(true);
+    }
+    m_disabledByCommand.clear();
+    if (m_focusBeforeCommand) m_focusBeforeCommand->setFocus(Qt::OtherFocusReason);
 }
 
 bool CFileToolsDlg::UpdateData(bool saveAndValidate) {
@@ -146,7 +227,7 @@ bool CFileToolsDlg::UpdateData(bool saveAndValidate) {
 
 bool CFileToolsDlg::DoDataExchange(CDataExchange& dx) {
     m_editClipboard = Edit(IDC_CLIPBOARD);
-    m_listReport.Attach(static_cast<QListView*>(Control(IDC_REPORT)));
+    m_listReport.Attach(static_cast<QAbstractItemView*>(Control(IDC_REPORT)));
     m_progress.Attach(static_cast<QProgressBar*>(Control(IDC_PROGRESS)));
     dx.Text(Edit(IDC_INPUT_FILE), m_strInputFile);
     dx.Text(Edit(IDC_OUTPUT_FILE), m_strOutputFile);
@@ -241,11 +322,12 @@ SortOptions CFileToolsDlg::CurrentSortOptions() const {
 // Sorts with the members as they stand: the fields were saved when they lost the focus or Enter
 // was pressed in them, and the options when they were clicked.
 void CFileToolsDlg::OnSort() {
-    FileSorter sorter(CommandOperations(), CurrentSortOptions());
-    ShowResult(
-        sorter.RunSort(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile), TextBytes(m_strKeyPositions)));
-    UpdateData(false);
-    sorter.Release();
+    RunCommand(
+        [options = CurrentSortOptions(), input = FileNameBytes(m_strInputFile), output = FileNameBytes(m_strOutputFile),
+         keys = TextBytes(m_strKeyPositions)](const Operations& ops) {
+            return FileSorter(ops, options).RunSort(input, output, keys);
+        },
+        AfterCommand::kShowStatus);
 }
 
 // Saves the fields first (a failed check of the split length does not stop the merge), merges,
@@ -259,20 +341,16 @@ void CFileToolsDlg::OnMerge() {
     options.m_strKeyPositions = TextBytes(m_strKeyPositions);
     options.m_nMergeCode = m_nMergeCode;
     options.m_nSortOrder = m_nSortOrder;
-    FileMerger merger(CommandOperations(), options);
-    ShowResult(merger.RunMerge());
-    UpdateData(false);
+    RunCommand([options](const Operations& ops) { return FileMerger(ops, options).RunMerge(); },
+               AfterCommand::kShowStatus);
 }
 
-// Lists the combinations of the input file's lines as they are found. While it searches no other
-// command can start, Escape stops the search (the found combinations stay listed) and the window
-// keeps answering.
+// Lists the combinations of the input file's lines; they reach the report box as they are found.
+// Escape stops the search, and the combinations found stay listed.
 void CFileToolsDlg::OnLetterCombination() {
-    if (m_bSearching) return;
-    const QScopedValueRollback searching(m_bSearching, true);
-    SearchInProgress search(this, Controls());
-    ShowResult(
-        m_letterCombination.RunLetterCombination(FileNameBytes(m_strInputFile), 0, [&search] { search.Pump(); }));
+    RunCommand([this, input = FileNameBytes(m_strInputFile)](const Operations&) {
+        return m_letterCombination.RunLetterCombination(input, 0, {});
+    });
 }
 
 // The warning box first, as the command ended with it; then the status for the next exchange
@@ -294,17 +372,23 @@ void CFileToolsDlg::ShowResult(const CommandResult& result) {
 void CFileToolsDlg::OnSplit() {
     if (m_strInputFile.isEmpty()) return;
     UpdateData(true);
-    LengthSplitter splitter(CommandOperations());
-    ShowResult(splitter.RunSplit(FileNameBytes(m_strInputFile), m_nSplitMaxLength));
+    RunCommand([input = FileNameBytes(m_strInputFile), maxLength = m_nSplitMaxLength](const Operations& ops) {
+        return LengthSplitter(ops).RunSplit(input, maxLength, kDialogEncoding);
+    });
 }
 
 // Counts the file named when the input field was last left; the table stays for the letter
 // combination. A file that cannot be read is named in a warning box.
-void CFileToolsDlg::OnCharFrequency() { ShowResult(m_charFrequency.RunCharFrequency(FileNameBytes(m_strInputFile))); }
+void CFileToolsDlg::OnCharFrequency() {
+    RunCommand([this, input = FileNameBytes(m_strInputFile)](const Operations&) {
+        return m_charFrequency.RunCharFrequency(input, kDialogEncoding);
+    });
+}
 
 void CFileToolsDlg::OnDiacritics() {
-    DiacriticsFolder folder(CommandOperations());
-    ShowResult(folder.RunDiacritics(FileNameBytes(m_strInputFile), FileNameBytes(m_strOutputFile)));
+    RunCommand([input = FileNameBytes(m_strInputFile), output = FileNameBytes(m_strOutputFile)](const Operations& ops) {
+        return DiacriticsFolder(ops).RunDiacritics(input, output, kDialogEncoding);
+    });
 }
 
 // The word-list tools read the input file as the member stands, without an exchange, and list
@@ -312,12 +396,16 @@ void CFileToolsDlg::OnDiacritics() {
 // warning box.
 void CFileToolsDlg::RunOnInputFile(TextTool tool) {
     if (m_strInputFile.isEmpty()) return;
-    ShowResult(tool(FileNameBytes(m_strInputFile), CommandOperations()));
+    RunCommand([tool, input = FileNameBytes(m_strInputFile)](const Operations& ops) { return tool(input, ops); });
 }
 
 void CFileToolsDlg::OnFirstPart() { RunOnInputFile(ListFirstWordGroups); }
-void CFileToolsDlg::OnLetterSort() { RunOnInputFile(SortLettersPerLine); }
-void CFileToolsDlg::OnAnagram() { RunOnInputFile(FindAnagrams); }
+void CFileToolsDlg::OnLetterSort() {
+    RunOnInputFile([](const std::string& name, Operations ops) { return SortLettersPerLine(name, ops, kDialogEncoding); });
+}
+void CFileToolsDlg::OnAnagram() {
+    RunOnInputFile([](const std::string& name, Operations ops) { return FindAnagrams(name, ops, kDialogEncoding); });
+}
 
 void CFileToolsDlg::OnAscending() { m_nSortOrder = kAscending; }
 void CFileToolsDlg::OnDescending() { m_nSortOrder = kDescending; }
@@ -352,20 +440,17 @@ void CFileToolsDlg::OnKillFocusFileB() {
 
 void CFileToolsDlg::OnKillFocusFileC() { UpdateData(true); }
 
-// The whole report as shown, every line followed by one line feed, the last one too. An empty
-// report leaves the clipboard as it is.
+// The whole report as shown, every line followed by one line feed, the last one too; made when
+// it is pasted (ReportMimeData). An empty report leaves the clipboard as it is.
 void CFileToolsDlg::OnCopyReport() {
-    const long count = m_listReport.GetCount();
-    if (count == 0) return;
-    QString text;
-    for (long i = 0; i < count; ++i) text += DisplayText(m_listReport.GetText(i)) + u'\n';
-    m_services.SetClipboardText(text);
+    if (m_listReport.GetCount() == 0) return;
+    m_services.SetClipboard(m_listReport.Model().ClipboardData());
 }
 
 // An empty name or a file that cannot be read leaves the report as it is, silently; memory that
 // cannot be had is said.
 void CFileToolsDlg::ShowFilePreview(QString name) {
-    const CommandResult result = ft::ShowFilePreview(FileNameBytes(name), m_listReport);
+    const CommandResult result = ft::ShowFilePreview(FileNameBytes(name), m_listReport, kDialogEncoding);
     if (result.warning) ShowResult(result);
 }
 

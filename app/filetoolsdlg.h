@@ -1,14 +1,18 @@
 // The main dialog: the settings members bound to its controls, their data exchange, and one
-// On… handler per control notification. The handlers stay thin: each builds the core object for
-// its command, hands it the settings and the framework operations, and shows the result.
+// On… handler per control notification. The handlers stay thin: each copies the settings, starts
+// its command on the CommandRunner's thread, and shows the result once the command has ended.
+// While a command runs, the controls that could change it are disabled; Escape stops it, and
+// closing the window stops it and then closes.
 #pragma once
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "app/commandrunner.h"
 #include "app/controlbuilder.h"
 #include "app/dataexchange.h"
 #include "app/dialogservices.h"
@@ -28,6 +32,10 @@ class CFileToolsDlg : public QDialog {
 
 public:
     explicit CFileToolsDlg(DialogServices& services, QWidget* parent = nullptr);
+    ~CFileToolsDlg() override;
+
+    // From a command's start until its result has been shown.
+    bool IsCommandRunning() const { return m_runner.IsRunning(); }
 
     // The control with the template id, or null.
     QWidget* Control(int id) const;
@@ -57,17 +65,24 @@ public:
     QLineEdit* m_editClipboard = nullptr;
     QtReportBox m_listReport;
     QtProgressBar m_progress;
+    CommandRunner m_runner{m_listReport, m_progress};
 
     // The character table (m_charTable) and the candidate lines (m_arrCandidates) of the
     // letter combination, kept from one command to the next.
-    CharFrequency m_charFrequency{CommandOperations()};
-    LetterCombination m_letterCombination{CommandOperations(), m_charFrequency};
+    CharFrequency m_charFrequency{m_runner.Ops()};
+    LetterCombination m_letterCombination{m_runner.Ops(), m_charFrequency};
+
+signals:
+    // A command has ended and its result is shown.
+    void CommandFinished();
 
 protected:
     void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
     virtual bool OnInitDialog();
     virtual bool DoDataExchange(CDataExchange& dx);
@@ -142,14 +157,19 @@ private:
             ShowResult(CommandResult::OutOfMemory());
         }
     }
-    bool TakesFieldNotifications() const { return !m_bInExchange && !m_bClosing && !m_bSearching; }
+    bool TakesFieldNotifications() const { return !m_bInExchange && !m_bClosing && !m_runner.IsRunning(); }
     void PressEnter(QKeyEvent* event);
     bool IsMergeControl(const QWidget* control) const;
     QLineEdit* Edit(int id) const;
     QAbstractButton* Button(int id) const;
     void CheckRadio(int id);
     Handler KillFocusHandler(QObject* watched) const;
-    Operations CommandOperations() { return {m_listReport, m_progress}; }
+    // After the command has ended, on the window's thread: an exchange that shows the status.
+    enum class AfterCommand { kNothing, kShowStatus };
+    void RunCommand(CommandRunner::Command command, AfterCommand after = AfterCommand::kNothing);
+    void CommandEnded(const CommandResult& result, AfterCommand after);
+    void DisableCommandControls();
+    void EnableCommandControls();
     void ShowResult(const CommandResult& result);
     using TextTool = CommandResult (*)(const std::string& name, Operations ops);
     void RunOnInputFile(TextTool tool);
@@ -167,7 +187,9 @@ private:
     bool m_bInitialised = false;
     bool m_bInExchange = false;  // focus-lost notifications are ignored while an exchange runs
     bool m_bClosing = false;     // and once the dialog is being closed
-    bool m_bSearching = false;   // and while the letter combination searches
+    bool m_bCloseWhenDone = false;  // the window was closed while a command ran
+    std::vector<QPointer<QWidget>> m_disabledByCommand;
+    QPointer<QWidget> m_focusBeforeCommand;
 };
 
 }  // namespace ft

@@ -54,6 +54,8 @@ void SetUpFileChooser(QFileDialog& chooser, const FileChooserRequest& request) {
     }
 }
 
-void QtDialogServices::SetClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+void QtDialogServices::SetClipboard(std::unique_ptr<QMimeData> data) {
+    QApplication::clipboard()->setMimeData(data.release());
+}
 
 }  // namespace ft

@@ -11,7 +11,7 @@ class QtDialogServices : public DialogServices {
 public:
     void ShowWarning(QWidget* owner, const QString& text, const QString& caption) override;
     FileChoice ChooseFile(const FileChooserRequest& request) override;
-    void SetClipboardText(const QString& text) override;
+    void SetClipboard(std::unique_ptr<QMimeData> data) override;
 };
 
 // Sets `chooser` up for `request`: its title, mode, filters and starting place.

@@ -2,7 +2,7 @@
 
 namespace ft {
 
-void QtReportBox::Attach(QListView* view) {
+void QtReportBox::Attach(QAbstractItemView* view) {
     if (m_view != nullptr) return;
     m_view = view;
     m_view->setModel(&m_model);

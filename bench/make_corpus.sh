@@ -11,6 +11,9 @@
 #              changelog lines behind their package and version, package fields behind the name
 #   sorted     the words shape, sorted;  reversed: the same reversed;  identical: one line
 #   lengths    lines of mixed length up to 100 KB, and a few of several MB
+#   utf8words  the Dutch and English word lists (UTF-8) repeated, in random order
+#   utf8records a record file in UTF-8: a Dutch word padded to 24 characters, a number of 8
+#              digits, an English word padded to 20 characters, a Dutch word, blank-separated
 set -euo pipefail
 out=${1:?usage: make_corpus.sh OUTPUT [MEGABYTES] [SHAPE]}
 megabytes=${2:-100}
@@ -109,6 +112,36 @@ lengths_shape() {
     }' "$tmp/text"
 }
 
+# Random lines of the two word lists until the target size; most hold ASCII only, about one in
+# seventy a character of two or three bytes (é, ë, ï, è, ², €, ...).
+utf8_words_shape() {
+  LC_ALL=C awk -v target="$target" '
+    BEGIN { srand(20261221) }
+    { words[n++] = $0 }
+    END { size = 0; while (size < target) { s = words[int(rand() * n)]; print s; size += length(s) + 1 } }' "${lists[@]}"
+}
+
+# Records of fixed columns counted in characters: each field is padded with blanks to its
+# width in characters (awk counts bytes, so a field's continuation bytes are added to its width).
+utf8_records_shape() {
+  LC_ALL=C awk -v target="$target" -v dutch="${lists[1]}" '
+    BEGIN {
+      srand(20261222)
+      while ((getline line < dutch) > 0) nl[n++] = line
+    }
+    { en[m++] = $0 }
+    function padded(s, width,   t) { t = s; return sprintf("%-" (width + gsub(/[\200-\277]/, "", t)) "s", s) }
+    END {
+      size = 0
+      while (size < target) {
+        s = padded(nl[int(rand() * n)], 24) " " sprintf("%08d", int(rand() * 100000000)) " " \
+            padded(en[int(rand() * m)], 20) " " nl[int(rand() * n)]
+        print s
+        size += length(s) + 1
+      }
+    }' "${lists[0]}"
+}
+
 case "$shape" in
   words) words_shape > "$out" ;;
   duplicates) { cat "${lists[@]}"; licence_lines; prefixed_lines; } | sample_lines 1 > "$out" ;;
@@ -119,5 +152,7 @@ case "$shape" in
       s = "Debian GNU/Linux comes with ABSOLUTELY NO WARRANTY, to the extent permitted by law."
       for (size = 0; size < target; size += length(s) + 1) print s }' > "$out" ;;
   lengths) lengths_shape > "$out" ;;
+  utf8words) utf8_words_shape > "$out" ;;
+  utf8records) utf8_records_shape > "$out" ;;
   *) echo "make_corpus: unknown shape $shape" >&2; exit 2 ;;
 esac

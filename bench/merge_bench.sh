@@ -8,6 +8,9 @@
 # Each output is removed before every run, so no run pays for truncating the previous one. Prints
 # the wall-time ratios (target: at most 0.5) and the peak memory of the merge (bound: 32 MB,
 # whatever the size of the inputs), after checking that the outputs agree byte for byte.
+# With a key (-k 1,8) the merge first reads both inputs once to settle their encoding; that
+# reading is timed against the same merge with --encoding bytes, which skips it (target: at
+# most 1.1; on the words shape, which is UTF-8, the key positions also count characters).
 #   bench/merge_bench.sh [MEGABYTES]      (default 100; BENCH_RUNS, BENCH_INTERLEAVE: see lib.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,4 +44,7 @@ for shape in mixed words; do
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" merge -c 5 "$a" "$b" "$out")" $((32 * 1024))
   bench_compare "merge $shape -c 3 vs comm -12" 0.5 "$ours3" "$gnu3" "rm -f $out"
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" merge -c 3 "$a" "$b" "$out")" $((32 * 1024))
+  bench_compare "merge $shape -k 1,8 auto/bytes" 1.1 \
+    "$FILETOOLS merge -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" \
+    "$FILETOOLS merge --encoding bytes -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" "rm -f $out"
 done

@@ -6,7 +6,9 @@
 #   filetools fold        vs  tr with the same 53-byte table         (target: at most 1.0)
 #                         vs  cp of the file                         (target: at most 2.0)
 #   filetools freq        vs  cat FILE > /dev/null                   (target: at most 3.0)
-# and the peak memory of each command (bound: 32 MiB, whatever the file's size). The folded
+# and the peak memory of each command (bound: 32 MiB, whatever the file's size). The peers work on
+# bytes, so filetools reads both files as bytes (--encoding bytes; bench/utf8_bench.sh times the
+# UTF-8 mode). The folded
 # output must equal tr's byte for byte, and the split files mawk's for the lengths both write.
 #   bench/texttools_bench.sh [MEGABYTES]   (default 100)
 set -euo pipefail
@@ -53,11 +55,11 @@ for input in "$corpus" "$latin1"; do
   ln -sf "$input" "$split_dir/in.txt"
 
   bench_compare "split $(basename "$input")" 0.3 \
-    "$FILETOOLS split $split_dir/in.txt" \
+    "$FILETOOLS split --encoding bytes $split_dir/in.txt" \
     "cd $awk_dir && mawk '{ print > (\"out\" length(\$0) \".doc\") }' $input" \
     "rm -f $split_dir/*.doc $awk_dir/*.doc"
   # The timing's last preparation removed both sides' files: one more run of each to compare.
-  "$FILETOOLS" split "$split_dir/in.txt" >/dev/null
+  "$FILETOOLS" split --encoding bytes "$split_dir/in.txt" >/dev/null
   (cd "$awk_dir" && mawk '{ print > ("out" length($0) ".doc") }' "$input")
   for length in 03 07 12; do
     cmp -s "$split_dir/in$length.doc" "$awk_dir/out$((10#$length)).doc" ||
@@ -69,7 +71,7 @@ for input in "$corpus" "$latin1"; do
   # The table's bytes are not UTF-8, which hyperfine's arguments must be: tr runs from a script.
   printf '%s\n' "tr '$accented' '$plain' < $input > $BENCH_WORK/tr.txt" > "$BENCH_WORK/tr.sh"
   bench_compare "fold vs tr $(basename "$input")" 1.0 \
-    "$FILETOOLS fold -o $BENCH_WORK/fold.txt $input" "sh $BENCH_WORK/tr.sh"
+    "$FILETOOLS fold --encoding bytes -o $BENCH_WORK/fold.txt $input" "sh $BENCH_WORK/tr.sh"
   cmp -s "$BENCH_WORK/fold.txt" "$BENCH_WORK/tr.txt" || { echo "  FOLD DIFFERS FROM tr" >&2; exit 1; }
   echo "  same output as tr"
   bench_compare "fold vs cp $(basename "$input")" 2.0 \

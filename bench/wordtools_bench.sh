@@ -14,33 +14,18 @@ cd "$(dirname "$0")/.."
 bench_build
 corpus=$(bench_corpus "${1:-100}")
 
-# The peer of `filetools anagram`: trim trailing bytes 1..32, skip lines under two bytes, key
-# each line by its letters in sorted order, sort, cut runs of equal keys into "%2d: " entries.
-cat > "$BENCH_WORK/anagram.sh" <<'PIPE'
-LC_ALL=C awk '{
-    sub(/[\001- ]+$/, "")
-    n = length($0)
-    if (n < 2) next
-    for (i = 1; i <= n; i++) c[i] = substr($0, i, 1)
-    for (i = 2; i <= n; i++) { x = c[i]; for (j = i - 1; j >= 1 && c[j] > x; j--) c[j + 1] = c[j]; c[j + 1] = x }
-    key = ""
-    for (i = 1; i <= n; i++) key = key c[i]
-    print key "\t" $0
-}' "$1" | LC_ALL=C sort | LC_ALL=C awk -F'\t' '
-    function flush() { if (count >= 2) printf "%2d: %s\n", count, group }
-    $1 != key { flush(); key = $1; count = 0; group = "" }
-    { count++; group = group $2 " " }
-    END { flush() }' | LC_ALL=C sort
-PIPE
+# The peer of `filetools anagram` (bench/anagram_peer.sh) keys on bytes: the word lists are
+# UTF-8, so filetools reads them as bytes too (--encoding bytes); bench/utf8_bench.sh times the
+# UTF-8 mode.
 
 echo "$(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 for list in "$BENCH_DICT_EN" "$BENCH_DICT_NL"; do
   name=$(basename "$list")
   echo "$name: $(stat -L -c %s "$list") bytes, $(wc -l < "$list") lines"
-  bench_compare "anagram $name" 0.2 "$FILETOOLS anagram $list > $BENCH_WORK/ours" \
-    "sh $BENCH_WORK/anagram.sh $list > $BENCH_WORK/theirs"
-  "$FILETOOLS" anagram "$list" > "$BENCH_WORK/ours"
-  sh "$BENCH_WORK/anagram.sh" "$list" > "$BENCH_WORK/theirs"
+  bench_compare "anagram $name" 0.2 "$FILETOOLS anagram --encoding bytes $list > $BENCH_WORK/ours" \
+    "sh bench/anagram_peer.sh $list > $BENCH_WORK/theirs"
+  "$FILETOOLS" anagram --encoding bytes "$list" > "$BENCH_WORK/ours"
+  sh bench/anagram_peer.sh "$list" > "$BENCH_WORK/theirs"
   if cmp -s "$BENCH_WORK/ours" "$BENCH_WORK/theirs"; then
     echo "  the same $(wc -l < "$BENCH_WORK/ours") groups"
   else

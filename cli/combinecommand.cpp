@@ -33,10 +33,16 @@ struct CombineArguments {
     EncodingChoice encoding = EncodingChoice::kAuto;
 };
 
+// The stop request that Ctrl-C sets while the command runs.
+StopToken* g_interruptStops = nullptr;
+
 // The first Ctrl-C asks the search to stop; a second one, should the program not have ended
 // by then, ends it as Ctrl-C ends any program.
 void StopSearch(int signal) {
-    if (g_bStopSearch.exchange(1) == 0) return;
+    if (g_interruptStops != nullptr && !g_interruptStops->StopRequested()) {
+        g_interruptStops->RequestStop();
+        return;
+    }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -47,8 +53,14 @@ void StopSearch(int signal) {
 // printed is cut off.
 class InterruptStopsSearch {
 public:
-    InterruptStopsSearch() { Install(0, &m_previous); }
-    ~InterruptStopsSearch() { sigaction(SIGINT, &m_previous, nullptr); }
+    explicit InterruptStopsSearch(StopToken& stop) {
+        g_interruptStops = &stop;
+        Install(0, &m_previous);
+    }
+    ~InterruptStopsSearch() {
+        sigaction(SIGINT, &m_previous, nullptr);
+        g_interruptStops = nullptr;
+    }
     InterruptStopsSearch(const InterruptStopsSearch&) = delete;
     InterruptStopsSearch& operator=(const InterruptStopsSearch&) = delete;
 
@@ -71,7 +83,7 @@ int RunCombine(const CombineArguments& args) {
     CharFrequency frequency(console.ops);
     LetterCombination combination(console.ops, frequency);
     combination.SetEncoding(args.encoding);
-    InterruptStopsSearch interrupt;
+    InterruptStopsSearch interrupt(console.stop);
     bool searching = false;
     bool writeFailed = false;
     auto lastFlush = std::chrono::steady_clock::now();
@@ -88,7 +100,7 @@ int RunCombine(const CombineArguments& args) {
         if (flushDue) lastFlush = now;
         if (std::ferror(stdout) != 0 || (flushDue && !FlushStandardOutput())) {
             writeFailed = true;
-            g_bStopSearch = 1;
+            console.stop.RequestStop();
         }
     };
     CommandResult result = combination.RunLetterCombination(args.input, args.max, pump);

@@ -1,7 +1,10 @@
 #include "cli/commandline.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
@@ -46,6 +49,19 @@ std::string CommandBeingParsed(CLI::App& app) {
     return {};
 }
 
+// `filetools FILE`: a single argument that is a file's name opens the dialog on that file (the
+// desktop's "Open with" starts the program so). A command's name stays a command, also where a
+// file of that name exists, and so does an option. A name that exists, or that has a '/' or a
+// '.' (which no command has), is a file's; any other word is taken for a mistyped command.
+bool OpensDialogOnFile(CLI::App& app, int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') return false;
+    const std::string_view name = argv[1];
+    for (CLI::App* sub : app.get_subcommands({})) {
+        if (sub->check_name(argv[1])) return false;
+    }
+    return name.find_first_of("/.") != std::string_view::npos || ::access(argv[1], F_OK) == 0;
+}
+
 int ComplainOfParse(CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
     std::string text = DutchUsageMessage(error);
     const std::string command = CommandBeingParsed(app);
@@ -81,6 +97,7 @@ int RunFileTools(int argc, char** argv) {
         UseDutchLabels(*sub);
     }
 
+    if (OpensDialogOnFile(app, argc, argv)) return RunDialog(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

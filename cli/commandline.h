@@ -1,25 +1,17 @@
 // The command-line front end: `filetools COMMAND [options] FILES`. Without a command the dialog
-// opens. Exit status: 0 when the command ran to its end, 1 when it was refused or failed,
-// 2 for a usage error, 130 when Ctrl-C stopped it.
+// opens (on FILE for `filetools FILE`). Exit status: 0 when the command ran to its end, 1 when it
+// was refused or failed, 2 for a usage error, 130 when Ctrl-C stopped it.
 #pragma once
+
+#include "framework/exitstatus.h"
 
 namespace ft {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;  // stopped by Ctrl-C, as the shell reports a program that SIGINT ended
-
 int RunFileTools(int argc, char** argv);
 
-// What `filetools` says, with exit status kExitUsage, when it is started without a command where
-// no window can be opened (no display, or a window system that cannot be reached).
-constexpr const char kNoDesktopText[] =
-    "filetools: het dialoogvenster heeft een grafische omgeving nodig, en die is er hier niet.\n"
-    "De opdrachten werken ook zonder: zie 'filetools --help'.\n";
-
-// Opens the dialog; provided by the dialog's front end, or by a stand-in that prints the usage
-// where the program is built without it.
+// Opens the dialog, with the file named by argv[1] in its input field where there is one;
+// provided by the dialog's front end, or by a stand-in that prints the usage where the program is
+// built without it.
 int RunDialog(int argc, char** argv);
 
 }  // namespace ft

@@ -102,7 +102,10 @@ struct ConsoleOperations {
 
     ConsoleProgressBar progress;
     ConsoleReportBox report;
-    Operations ops{report, progress};
+    // Requested by Ctrl-C where a command stops cleanly on it (`combine`); the other commands
+    // end as the signal ends any program, their temporary file removed (textio/temporaryfiles.h).
+    StopToken stop;
+    Operations ops{report, progress, stop};
 
     // For a command whose report lines only count what it wrote to its files (merge, split,
     // fold): under --quiet they are held back, and printed only when the command fails.

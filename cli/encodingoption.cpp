@@ -11,12 +11,13 @@ CLI::Option* AddEncodingOption(CLI::App& command, EncodingChoice& choice) {
         {"utf-8", EncodingChoice::kUtf8},
         {"bytes", EncodingChoice::kBytes},
     };
+    // The transformer's own description (its table) stays out of the help: the text says it.
     return command
         .add_option("--encoding", choice,
-                    "Lees de tekst als UTF-8-tekens of als losse bytes (auto: UTF-8 als het bestand geldige UTF-8 "
-                    "met een teken van meer bytes is)")
-        ->type_name("auto|utf-8|bytes")
-        ->transform(CLI::CheckedTransformer(kChoices))
+                    "auto, utf-8 of bytes: lees de tekst als UTF-8-tekens of als losse bytes (auto: in tekens als "
+                    "het bestand geldige UTF-8 met een teken van meer bytes is)")
+        ->type_name("CODERING")
+        ->transform(CLI::CheckedTransformer(kChoices).description(""))
         ->default_str("auto");
 }
 

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/encodingoption.h"
 #include "cli/usagemessage.h"
 #include "textio/standardstream.h"
 #include "texttools/diacritics.h"
@@ -16,6 +17,7 @@ namespace {
 struct FoldArguments {
     std::string input;
     std::string output;
+    EncodingChoice encoding = EncodingChoice::kAuto;
 };
 
 int RunFoldCommand(const FoldArguments& args) {
@@ -26,7 +28,7 @@ int RunFoldCommand(const FoldArguments& args) {
     ConsoleOperations console(args.output);
     console.ReportIsStatus();
     DiacriticsFolder folder(console.ops);
-    return console.Finish(folder.RunDiacritics(args.input, args.output));
+    return console.Finish(folder.RunDiacritics(args.input, args.output, args.encoding));
 }
 
 }  // namespace
@@ -39,6 +41,7 @@ CommandRunner AddFoldCommand(CLI::App& app) {
         "-o,--output", args->output,
         "Uitvoerbestand, een ander bestand dan de invoer (leeg = invoernaam met \"d\" erachter; - = standaarduitvoer)");
     fold->add_option("INPUT", args->input, "Te bewerken bestand (- = standaardinvoer, dan met -o)")->required();
+    AddEncodingOption(*fold, args->encoding);
     return [args] { return RunFoldCommand(*args); };
 }
 

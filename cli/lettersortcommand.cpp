@@ -4,17 +4,20 @@
 
 #include "cli/command.h"
 #include "cli/consoleoperations.h"
+#include "cli/encodingoption.h"
 #include "texttools/lettersort.h"
 
 namespace ft {
 
 CommandRunner AddLetterSortCommand(CLI::App& app) {
     auto input = std::make_shared<std::string>();
+    auto encoding = std::make_shared<EncodingChoice>(EncodingChoice::kAuto);
     CLI::App* command = app.add_subcommand("lettersort", "Toon elke regel met zijn letters op volgorde");
     command->add_option("INPUT", *input, "Te lezen bestand")->required();
-    return [input] {
+    AddEncodingOption(*command, *encoding);
+    return [input, encoding] {
         ConsoleOperations console;
-        return console.Finish(SortLettersPerLine(*input, console.ops));
+        return console.Finish(SortLettersPerLine(*input, console.ops, *encoding));
     };
 }
 

@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 #include "cli/decimalnumber.h"
+#include "cli/encodingoption.h"
 #include "cli/usagemessage.h"
 #include "sortmerge/merge.h"
 #include "textio/standardstream.h"
@@ -45,6 +46,7 @@ CommandRunner AddMergeCommand(CLI::App& app) {
         ->type_name("1..5")
         ->transform(DecimalNumber(1, 5))
         ->default_val(3);
+    AddEncodingOption(*merge, args->options.encoding);
     merge->add_option("A", args->options.m_strFileA, "Eerste gesorteerde bestand (- = standaardinvoer)")->required();
     merge->add_option("B", args->options.m_strFileB, "Tweede gesorteerde bestand (- = standaardinvoer)")->required();
     merge

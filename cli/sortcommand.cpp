@@ -5,7 +5,9 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/encodingoption.h"
 #include "sortmerge/filesort.h"
+#include "sortmerge/sortbudget.h"
 #include "textio/standardstream.h"
 
 namespace ft {
@@ -20,6 +22,10 @@ struct SortArguments {
     bool keepEqual = false;
     bool skipEqualKeys = false;
     bool showEqual = false;
+    EncodingChoice encoding = EncodingChoice::kAuto;
+    bool stable = false;
+    std::string bufferSize;
+    std::string temporaryFolder;
 };
 
 int RunSort(const SortArguments& args) {
@@ -30,6 +36,12 @@ int RunSort(const SortArguments& args) {
     options.m_bSkipEqualRecords = !args.keepEqual;
     options.m_bSkipEqualKeys = args.skipEqualKeys;
     options.m_bShowEqual = args.showEqual;
+    options.encoding = args.encoding;
+    // The left-out records are printed as they are written, not kept until the end.
+    options.m_bStreamShown = args.showEqual;
+    if (!args.bufferSize.empty()) options.m_nBufferSize = ParseBufferSize(args.bufferSize).value_or(0);
+    options.m_strTempFolder = args.temporaryFolder;
+    options.m_bStable = args.stable;
     FileSorter sorter(console.ops, options);
     // Without -o the sorted lines go to standard output; sorting in place takes -o naming the input.
     const std::string output = args.output.empty() ? std::string(kStandardStreamName) : args.output;
@@ -49,6 +61,19 @@ CommandRunner AddSortCommand(CLI::App& app) {
     sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
     sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");
     sort->add_flag("--show-equal", args->showEqual, "Toon gelijke: weggelaten records op standaarduitvoer");
+    AddEncodingOption(*sort, args->encoding);
+    sort->add_flag("-s,--stable", args->stable, "Regels met gelijke sleutels houden de volgorde van de invoer");
+    sort->add_option("-S,--buffer-size", args->bufferSize,
+                     "Geheugen voor het sorteren, bv. 512M, 2G of 50% (standaard driekwart van het vrije geheugen); "
+                     "een groter bestand wordt in stukken via tijdelijke bestanden gesorteerd")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                if (ParseBufferSize(value)) return {};
+                return "de waarde moet een grootte zijn zoals 512K, 64M, 2G of 50%, niet '" + value + "'";
+            },
+            "SIZE", "SIZE"));
+    sort->add_option("-T,--temporary-directory", args->temporaryFolder,
+                     "Map voor de tijdelijke bestanden (standaard TMPDIR, anders /tmp)");
     sort->add_option("INPUT", args->input, "Te sorteren bestand (- = standaardinvoer)")->required();
     return [args] { return RunSort(*args); };
 }

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
+#include "cli/encodingoption.h"
 #include "cli/decimalnumber.h"
 #include "cli/usagemessage.h"
 #include "textio/standardstream.h"
@@ -17,6 +18,7 @@ namespace {
 struct SplitArguments {
     std::string input;
     int maxLength = kSplitDefaultLength;
+    EncodingChoice encoding = EncodingChoice::kAuto;
 };
 
 int RunSplitCommand(const SplitArguments& args) {
@@ -27,7 +29,7 @@ int RunSplitCommand(const SplitArguments& args) {
     ConsoleOperations console;
     console.ReportIsStatus();
     LengthSplitter splitter(console.ops);
-    return console.Finish(splitter.RunSplit(args.input, args.maxLength));
+    return console.Finish(splitter.RunSplit(args.input, args.maxLength, args.encoding));
 }
 
 }  // namespace
@@ -46,6 +48,7 @@ CommandRunner AddSplitCommand(CLI::App& app) {
                      "Te splitsen bestand; de uitvoer heet als de invoer, met de lengte en .doc in plaats van "
                      "de extensie")
         ->required();
+    AddEncodingOption(*split, args->encoding);
     return [args] { return RunSplitCommand(*args); };
 }
 

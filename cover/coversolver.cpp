@@ -7,11 +7,10 @@
 
 namespace ft {
 
-std::atomic<int> g_bStopSearch{0};
-
-CCoverSolver::CCoverSolver(const CoverProblem& problem, std::int64_t maxSolutions)
+CCoverSolver::CCoverSolver(const CoverProblem& problem, std::int64_t maxSolutions, const StopToken& stop)
     : m_problem(problem),
       m_nMaxSolutions(maxSolutions),
+      m_stop(stop),
       m_covered(problem.InitiallyCovered().begin(), problem.InitiallyCovered().end()) {}
 
 CCoverSolver::~CCoverSolver() = default;

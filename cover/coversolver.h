@@ -11,11 +11,10 @@
 //
 // The solver knows nothing of files, characters or windows. Its outside contacts are the pump
 // callback, which the front end gives it to keep a window answering or to look at a key, and the
-// stop request, which every search step reads.
+// front end's stop request, which every search step reads.
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -25,13 +24,9 @@
 #include <vector>
 
 #include "cover/coverproblem.h"
+#include "framework/stoptoken.h"
 
 namespace ft {
-
-// The stop request of a running search: set to 1 to make every search step return at once.
-// The command that starts a search sets it to 0 first. Atomic, so that a signal handler or
-// another thread may set it.
-extern std::atomic<int> g_bStopSearch;
 
 class ColumnSlotSearch;
 
@@ -51,9 +46,10 @@ public:
     static constexpr std::uint64_t kBitSetMaxRows = 8192;
     static constexpr std::size_t kBitSetMaxColumns = 512;
 
-    // A maximum of 0 or less means no limit on the number of solutions. The problem must
-    // outlive the solver.
-    CCoverSolver(const CoverProblem& problem, std::int64_t maxSolutions);
+    // A maximum of 0 or less means no limit on the number of solutions. Once `stop` is
+    // requested, every search step returns at once. The problem and the token must outlive the
+    // solver.
+    CCoverSolver(const CoverProblem& problem, std::int64_t maxSolutions, const StopToken& stop = NeverStopped());
     ~CCoverSolver();
 
     CCoverSolver(const CCoverSolver&) = delete;
@@ -107,6 +103,7 @@ private:
 
     const CoverProblem& m_problem;
     std::int64_t m_nMaxSolutions;
+    const StopToken& m_stop;
     Engine m_engine = Engine::kChosenBySize;
     PumpMessages m_pump;
     SolutionFound m_found;
@@ -144,7 +141,7 @@ std::int64_t CCoverSolver::ChooseColumn(const FittingRows& fittingRows) const {
     return best;
 }
 
-inline bool CCoverSolver::StopRequested() const { return g_bStopSearch.load(std::memory_order_relaxed) != 0; }
+inline bool CCoverSolver::StopRequested() const { return m_stop.StopRequested(); }
 
 inline bool CCoverSolver::MustStop() const {
     if (m_nMaxSolutions > 0 && m_nSolutions >= static_cast<std::uint64_t>(m_nMaxSolutions)) return true;

@@ -22,8 +22,6 @@ LetterCombination::LetterCombination(const Operations& ops, CharFrequency& frequ
 
 CommandResult LetterCombination::RunLetterCombination(const std::string& name, std::int64_t maxSolutions,
                                                       CCoverSolver::PumpMessages pump) {
-    // Cleared first, so that a stop asked for while the file is read is not lost.
-    g_bStopSearch = 0;
     m_ops.report.ResetContent();
     try {
         m_ops.report.AddString("Start combineren tekens");
@@ -42,14 +40,14 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
     FileBytes bytes;
     {
         InputFile file;
-        file.StopWhen(g_bStopSearch);
-        if (!file.Open(name) || !file.ReadAll(bytes, 0)) {
-            if (g_bStopSearch != 0) return EndListing(0);
+        file.StopWhen(m_ops.stop);
+        if (!file.Open(name, m_ops.specialFiles) || !file.ReadAll(bytes, 0)) {
+            if (m_ops.stop.StopRequested()) return EndListing(0);
             if (file.Error() == 0) return CommandResult::OutOfMemory();
             return CommandResult::FileFailed(name, file.Error());
         }
     }
-    if (g_bStopSearch != 0) return EndListing(0);
+    if (m_ops.stop.StopRequested()) return EndListing(0);
     const std::string_view text(bytes.data.get(), bytes.size);
     const EncodingScan scan = m_encoding == EncodingChoice::kBytes ? EncodingScan{} : EncodingScan::Of(text);
     if (RefusesEncoding(m_encoding, scan)) return NotUtf8Refusal(name);
@@ -64,7 +62,7 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
     AddCandidates(text, columns, rows);
     bytes.data.reset();
     const CoverProblem problem(std::move(rows));
-    CCoverSolver solver(problem, maxSolutions);
+    CCoverSolver solver(problem, maxSolutions, m_ops.stop);
     solver.SetPump(std::move(pump));
     solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint32_t> found) { ListSolution(found); });
     solver.Solve();
@@ -88,7 +86,7 @@ void LetterCombination::AddCandidates(std::string_view text, const CharacterColu
     std::vector<std::uint64_t> lastLineOf(characterColumns.Count(), 0);
     std::uint64_t lines = 0;
     for (size_t start = 0; start < text.size();) {
-        if (++lines % kLinesPerStopCheck == 0 && g_bStopSearch != 0) return;
+        if (++lines % kLinesPerStopCheck == 0 && m_ops.stop.StopRequested()) return;
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
@@ -127,7 +125,7 @@ void LetterCombination::ListSolution(std::span<const std::uint32_t> rows) {
 // The closing line. After a stop the search may have left combinations unfound, so it never
 // says that there are none: it counts what was listed.
 CommandResult LetterCombination::EndListing(std::uint64_t found) {
-    const bool stopped = g_bStopSearch != 0;
+    const bool stopped = m_ops.stop.StopRequested();
     if (found == 0 && !stopped) {
         m_ops.report.AddString("Geen resultaat gevonden");
     } else {

@@ -30,8 +30,8 @@ public:
     // "Klaar, %d regels" with their number, or "Geen resultaat gevonden" when a search that ran
     // to its end found none. At most `maxSolutions` of them when that is above 0. The file is
     // read once, whole, so that a pipe serves as well as a file. The search calls `pump` now and
-    // then (it may set g_bStopSearch); a stop, while the file is read or during the search, ends
-    // with what was found so far listed and "Klaar, %d regels", outcome kStopped.
+    // then. A stop request of the Operations, while the file is read or during the search, ends
+    // it with what was found so far listed and "Klaar, %d regels", outcome kStopped.
     // Nothing more than the first line when the file has no characters; failed, with the file
     // problem, when it cannot be read; "Onvoldoende geheugen" when memory runs out.
     CommandResult RunLetterCombination(const std::string& name, std::int64_t maxSolutions,

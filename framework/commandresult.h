@@ -12,7 +12,7 @@ namespace ft {
 
 enum class Outcome {
     kDone,     // ran to its end
-    kStopped,  // stopped by the user part-way (the search of the letter combination); what was found stands
+    kStopped,  // stopped by the user part-way: nothing replaced; the combinations found so far stand
     kFailed,   // refused or failed; the status or the warning says why
 };
 
@@ -68,6 +68,12 @@ struct CommandResult {
     // Memory that could not be had, anywhere in a command: "Onvoldoende geheugen" under "Oei",
     // nothing replaced. The sort and the merge say it in their own status or refusal instead.
     static CommandResult OutOfMemory() { return Refused(kOutOfMemoryText, kOutOfMemoryCaption); }
+    // Stopped at a progress step by the front end's stop request (framework/stoptoken.h).
+    static CommandResult Stopped() {
+        CommandResult result;
+        result.outcome = Outcome::kStopped;
+        return result;
+    }
 };
 
 }  // namespace ft

@@ -29,11 +29,12 @@ public:
     std::vector<int> positions;
 };
 
-// Both fakes in one object, with the bundle a command takes.
+// Both fakes and a stop request in one object, with the bundle a command takes.
 struct RecordingOperations {
     RecordingReportBox report;
     RecordingProgressBar progress;
-    Operations ops{report, progress};
+    StopToken stop;
+    Operations ops{report, progress, stop};
 };
 
 }  // namespace ft

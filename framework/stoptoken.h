@@ -19,4 +19,10 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the flag");
 };
 
+// The stop request of a front end that never asks for one.
+inline const StopToken& NeverStopped() {
+    static const StopToken kNever;
+    return kNever;
+}
+
 }  // namespace ft

@@ -6,7 +6,9 @@
 //   byte 2: the length of the padding lines (0: the padding is one line without a newline)
 // The rest is the file after the padding. The output, the report and the two counts must be
 // those of a plain version that goes line by line: every byte of the folding table becomes its
-// plain letter, and every line end the file's first one, as text mode reads and writes them.
+// plain letter (in a file that is valid UTF-8 with a multibyte character: every character
+// U+00C0-U+00FF of the table), and every line end the file's first one, as text mode reads and
+// writes them.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -73,7 +75,9 @@ struct Expected {
 // Line by line: each line's bytes folded, then the file's first line end where the line had one
 // (CR LF or LF, whichever the line itself ends in); a last line without one is copied as it is.
 // The line ends hold no letter, so the bytes folded are those changed in the lines.
-Expected ReferenceFold(std::string_view file) {
+// In UTF-8 mode a line's code points are folded instead: those of the table's bytes (U+00C0-U+00FF)
+// become their plain letters.
+Expected ReferenceFold(std::string_view file, bool utf8) {
     Expected expected;
     expected.output.reserve(2 * file.size());
     const size_t first = file.find('\n');
@@ -83,12 +87,25 @@ Expected ReferenceFold(std::string_view file) {
         const size_t newline = file.find('\n', start);
         const size_t end = newline == std::string_view::npos ? file.size() : newline;
         const bool crLf = newline != std::string_view::npos && EndsInCrLf(file.data() + start, file.data() + newline);
-        const size_t from = expected.output.size();
-        expected.output.append(file.substr(start, end - start - (crLf ? 1 : 0)));
-        for (size_t i = from; i < expected.output.size(); ++i) {
-            const char plain = Folded(expected.output[i]);
-            expected.changed += plain != expected.output[i] ? 1 : 0;
-            expected.output[i] = plain;
+        const std::string_view line = file.substr(start, end - start - (crLf ? 1 : 0));
+        if (utf8) {
+            std::u32string codes = ft::test::Decoded(std::string(line));
+            for (char32_t& code : codes) {
+                if (code < 0xC0 || code > 0xFF) continue;
+                const char plain = Folded(static_cast<char>(code));
+                if (static_cast<unsigned char>(plain) == code) continue;
+                code = static_cast<unsigned char>(plain);
+                ++expected.changed;
+            }
+            expected.output += ft::test::Encoded(codes);
+        } else {
+            const size_t from = expected.output.size();
+            expected.output.append(line);
+            for (size_t i = from; i < expected.output.size(); ++i) {
+                const char plain = Folded(expected.output[i]);
+                expected.changed += plain != expected.output[i] ? 1 : 0;
+                expected.output[i] = plain;
+            }
         }
         if (newline == std::string_view::npos) break;
         expected.output += crLfOutput ? "\r\n" : "\n";
@@ -110,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ClearScratchFolder();
     ft::test::WriteBytes(in, plan.bytes);
 
-    const Expected expected = ReferenceFold(plan.bytes);
+    const Expected expected = ReferenceFold(plan.bytes, ReadsAsUtf8(plan.bytes));
     ft::RecordingOperations rec;
     ft::DiacriticsFolder folder(rec.ops);
     const ft::CommandResult result = folder.RunDiacritics(in, plan.defaultOutput ? std::string() : out);

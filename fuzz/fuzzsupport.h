@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,24 @@
 #include "framework/operations.h"
 #include "framework/recording.h"
 #include "support/tempdir.h"
+#include "support/utf8reference.h"
 #include "textio/lineend.h"
 
 namespace ft::fuzz {
+
+// Whether a command reads `file` in UTF-8 mode by itself: valid UTF-8 with a character of two or
+// more bytes, by the tests' own decoder. Then the plain versions work on its code points.
+inline bool ReadsAsUtf8(std::string_view file) {
+    const std::optional<std::u32string> codes = test::DecodeReference(std::string(file));
+    return codes && std::any_of(codes->begin(), codes->end(), [](char32_t code) { return code >= 0x80; });
+}
+
+// The code points of a line of valid text, without a byte-order mark when it is the file's first.
+inline std::u32string CodesOf(std::string_view line, bool firstLine) {
+    std::u32string codes = test::Decoded(std::string(line));
+    if (firstLine && !codes.empty() && codes.front() == 0xFEFF) codes.erase(0, 1);
+    return codes;
+}
 
 // A folder for the run's files, made once and removed when the process ends.
 inline const std::string& ScratchFolder() {

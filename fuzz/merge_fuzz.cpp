@@ -4,6 +4,8 @@
 // its line ends and whether it ends in a newline).
 // C, the six counts, the status and an order error's warning must be those of a plain
 // rendering of the merge, one record at a time; a merge that stops at an order error makes no C.
+// Where A and B are valid UTF-8 and one holds a character of two or more bytes, the key
+// positions count code points: that rendering is tests/support/plainmerge's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@
 #include "framework/recording.h"
 #include "fuzzsupport.h"
 #include "sortmerge/merge.h"
+#include "support/codepointkeys.h"
+#include "support/plainmerge.h"
 #include "support/referencesort.h"
 
 namespace ft::fuzz {
@@ -147,11 +151,17 @@ Expected ReferenceMergeFiles(const MergeOptions& options, std::string_view a, st
 
 // The file's records sorted on the keys, in the file's own line ends, ending in a newline only
 // where the file did.
-std::string Sorted(const KeySet& keys, std::string_view file) {
+// With `characters` the key positions count code points.
+std::string Sorted(const KeySet& keys, std::string_view file, bool characters) {
     const std::vector<std::string> read = TextRecords(file);
     if (read.empty()) return std::string(file);
     std::vector<std::string_view> records(read.begin(), read.end());
-    test::ReferenceQuickSort(keys, records).Sort(0, static_cast<long>(records.size()) - 1);
+    if (characters) {
+        test::ReferenceQuickSort<test::CodePointOrder>(test::CodePointOrder(keys), records)
+            .Sort(0, static_cast<long>(records.size()) - 1);
+    } else {
+        test::ReferenceQuickSort(keys, records).Sort(0, static_cast<long>(records.size()) - 1);
+    }
     const LineEnd lineEnd = FirstLineEndOf(file);
     std::string text = Written(records, lineEnd);
     if (file.back() != '\n') text.resize(text.size() - (lineEnd == LineEnd::CRLF ? 2 : 1));
@@ -176,15 +186,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string b(separator == std::string_view::npos ? std::string_view() : header.body.substr(separator + 1));
     ft::KeySet keys;
     keys.m_nSortOrder = options.m_nSortOrder;
+    const auto valid = [](std::string_view text) { return ft::test::DecodeCodePoints(text).has_value(); };
+    const bool characters = valid(a) && valid(b) && (ft::test::ReadsAsCharacters(a) || ft::test::ReadsAsCharacters(b));
     if ((header.flags & 0x40) == 0 && keys.ParseKeyPositions(header.keys) == 0) {
-        a = Sorted(keys, a);
-        b = Sorted(keys, b);
+        a = Sorted(keys, a, characters);
+        b = Sorted(keys, b, characters);
     }
     ft::test::WriteBytes(options.m_strFileA, a);
     ft::test::WriteBytes(options.m_strFileB, b);
     std::filesystem::remove(options.m_strFileC);
 
-    const Expected expected = ReferenceMergeFiles(options, a, b);
+    Expected expected = ReferenceMergeFiles(options, a, b);
+    if (characters && keys.ParseKeyPositions(header.keys) == 0) {
+        const ft::test::PlainMergeResult plain =
+            ft::test::PlainMerge(a, b, header.keys, options.m_nSortOrder, options.m_nMergeCode, options.m_strFileA,
+                                 options.m_strFileB, ft::test::PlainKeys::kCodePoints);
+        expected = Expected{plain.done, plain.c, plain.report, plain.warning};
+    }
     ft::RecordingOperations rec;
     ft::FileMerger merger(rec.ops, options);
     const ft::CommandResult result = merger.RunMerge();

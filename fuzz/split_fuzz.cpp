@@ -3,7 +3,8 @@
 // file per length that occurs, each holding the lines of that length (the longer ones in the
 // maximum's file) in file order, written with the file's first line end: every line in one file,
 // none lost or doubled. Its report must count them, ten lengths at a time in order of first
-// occurrence, each ten in increasing length.
+// occurrence, each ten in increasing length. A file that is valid UTF-8 with a multibyte
+// character is measured in characters.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -28,8 +29,13 @@ struct Expected {
 
 Expected ReferenceSplit(std::string_view file, int maxLength) {
     Expected expected;
+    const bool utf8 = ReadsAsUtf8(file);
+    bool firstLine = true;
     for (std::string& line : SplitLines(file, true)) {
-        const size_t bytes = line.back() == '\n' ? line.size() - 1 : line.size();
+        const std::string_view text = std::string_view(line).substr(0, line.back() == '\n' ? line.size() - 1 : line.size());
+        // In UTF-8 mode the length is in characters, a byte-order mark not counted.
+        const size_t bytes = utf8 ? CodesOf(text, firstLine).size() : text.size();
+        firstLine = false;
         const int length = static_cast<int>(std::min(bytes, static_cast<size_t>(maxLength)));
         std::vector<std::string>& lines = expected.linesOf[length];
         if (lines.empty()) expected.firstSeen.push_back(length);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sortmerge/firstdifference.h"
+#include "sortmerge/keycharacters.h"
 
 namespace ft {
 
@@ -47,6 +48,46 @@ double ReadNumber(std::string_view text, size_t& pos, bool& tooLarge) {
     return value;
 }
 
+// A record's characters, walked from field to field: where character `index` begins is found
+// from the place found for the field before, so fields in rising order pass every character once.
+class CharacterCursor {
+public:
+    explicit CharacterCursor(std::string_view record)
+        : m_begin(reinterpret_cast<const unsigned char*>(record.data())),
+          m_end(m_begin + record.size()),
+          m_at(m_begin) {}
+
+    const unsigned char* End() const { return m_end; }
+
+    // Where character `index` begins; the record's end when it holds no such character.
+    const unsigned char* Start(size_t index) {
+        if (index < m_index) {
+            m_at = m_begin;
+            m_index = 0;
+        }
+        size_t missing = index - m_index;
+        m_at = PassCharacters(m_at, m_end, missing);
+        m_index = index - missing;
+        return m_at;
+    }
+
+    // Where the field of `count` characters from the current place ends, at most at the
+    // record's end; `whole` tells whether the record holds all of them.
+    const unsigned char* FieldEnd(size_t count, bool& whole) {
+        size_t missing = count;
+        m_at = PassCharacters(m_at, m_end, missing);
+        m_index += count - missing;
+        whole = missing == 0;
+        return m_at;
+    }
+
+private:
+    const unsigned char* m_begin;
+    const unsigned char* m_end;
+    const unsigned char* m_at;
+    size_t m_index = 0;  // the character that begins at m_at
+};
+
 }  // namespace
 
 int KeySet::ParseKeyPositions(std::string_view text) {
@@ -80,6 +121,7 @@ int KeySet::ParseKeyPositions(std::string_view text) {
 
 // The key fields one by one; the whole record as the key is handled inline.
 int KeySet::CompareFields(std::string_view a, std::string_view b) const {
+    if (CountsCharacters()) return CompareCharacterFields(a, b);
     const int sign = Sign();
     const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
     const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
@@ -100,6 +142,41 @@ int KeySet::CompareFields(std::string_view a, std::string_view b) const {
         if (j == static_cast<std::uint64_t>(end)) continue;  // the field is equal
         // At least one record ends at j inside the field.
         if (la == lb) return 0;  // both end here: equal, later fields are not looked at
+        return la < lb ? -sign : sign;
+    }
+    return 0;
+}
+
+// The same rules with the positions counted in characters: each field is the run of characters
+// from its first to its last (or to the record's end), compared as bytes. UTF-8 is prefix-free,
+// so where one run of bytes is the start of the other, its record ended inside the field.
+int KeySet::CompareCharacterFields(std::string_view a, std::string_view b) const {
+    const int sign = Sign();
+    CharacterCursor ca(a);
+    CharacterCursor cb(b);
+    for (int i = 0; i < m_nKeyCount; ++i) {
+        const size_t start = static_cast<size_t>(m_nKeyStart[i]);
+        const unsigned char* fa = ca.Start(start);
+        const unsigned char* fb = cb.Start(start);
+        const bool aEnded = fa == ca.End();
+        const bool bEnded = fb == cb.End();
+        if (aEnded && bEnded) continue;
+        if (aEnded) return -sign;
+        if (bEnded) return sign;
+        const std::int64_t end = m_nKeyEnd[i];
+        if (end <= static_cast<std::int64_t>(start)) continue;
+        const size_t count = static_cast<size_t>(end - static_cast<std::int64_t>(start));
+        bool wholeA = false;
+        bool wholeB = false;
+        const size_t la = static_cast<size_t>(ca.FieldEnd(count, wholeA) - fa);
+        const size_t lb = static_cast<size_t>(cb.FieldEnd(count, wholeB) - fb);
+        const size_t limit = std::min(la, lb);
+        const size_t j = FirstDifference(fa, fb, 0, limit);
+        if (j < limit) return sign * (static_cast<int>(fa[j]) - static_cast<int>(fb[j]));
+        if (la == lb) {
+            if (wholeA) continue;  // the field is equal
+            return 0;              // both end here: equal, later fields are not looked at
+        }
         return la < lb ? -sign : sign;
     }
     return 0;

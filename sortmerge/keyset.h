@@ -1,11 +1,15 @@
 // The key fields on which the sort and the merge order records, parsed from the key text
-// ("vanaf, aantal, vanaf, aantal ..."), and the comparison of two records under them.
+// ("vanaf, aantal, vanaf, aantal ..."), and the comparison of two records under them. In UTF-8
+// text the positions count characters; the order is the bytes' order either way, which for UTF-8
+// is the order of the code points.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -38,6 +42,11 @@ public:
     std::int32_t m_nKeyStart[kMaxKeys] = {0};
     std::int64_t m_nKeyEnd[kMaxKeys] = {INT64_MAX};  // exclusive
     int m_nSortOrder = kAscending;                   // 1 ascending, any other value descending
+    // kUtf8: the records are valid UTF-8 and the positions count characters. The whole record
+    // as the key needs no counting: it compares the same bytes either way.
+    TextEncoding m_encoding = TextEncoding::kBytes;
+
+    bool CountsCharacters() const { return m_encoding == TextEncoding::kUtf8; }
 
 private:
     // Plain byte order, the shorter of two records that agree up to its end first.
@@ -50,6 +59,7 @@ private:
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -sign : sign);
     }
     int CompareFields(std::string_view a, std::string_view b) const;
+    int CompareCharacterFields(std::string_view a, std::string_view b) const;
 };
 
 }  // namespace ft

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/format.h"
+#include "textio/encoding.h"
 #include "textio/samefile.h"
 
 namespace ft {
@@ -101,8 +102,8 @@ CommandResult FileMerger::RunMerge() {
 }
 
 void FileMerger::ResetCounters() {
-    m_szPrevA = {};
-    m_szPrevB = {};
+    m_prevA = {};
+    m_prevB = {};
     m_nReadA = m_nReadB = m_nWrittenC = 0;
     m_nTakenA = m_nTakenB = m_nEqualPairs = 0;
     m_nDupA = m_nDupB = 0;
@@ -127,6 +128,12 @@ CommandResult FileMerger::Aborted() {
     return result;
 }
 
+CommandResult FileMerger::Stopped() {
+    CommandResult result = CommandResult::Stopped();
+    result.status = std::string(kMergeStopped);
+    return result;
+}
+
 // An input that cannot be opened or read: "is er niet" only for a file that is not there.
 bool FileMerger::RefuseInput(const std::string& name, int error) {
     if (error != 0) m_fileProblem = FileProblem{name, error};
@@ -137,7 +144,7 @@ bool FileMerger::RefuseInput(const std::string& name, int error) {
 // C cannot be created or written; the old C is left as it was.
 bool FileMerger::RefuseOutput() {
     const std::string& name = m_options.m_strFileC;
-    m_fileProblem = FileProblem{name, m_pFileC.Error(), FileRole::kOutput};
+    m_fileProblem = FileProblem{name, m_fileC.Error(), FileRole::kOutput};
     return Refuse(Format(kOutputUnwritable, name.c_str()));
 }
 
@@ -175,19 +182,19 @@ bool FileMerger::CheckSettings() {
 // Opens A and B for reading and C's temporary file; on a refusal nothing stays open.
 bool FileMerger::OpenFiles() {
     const MergeOptions& o = m_options;
-    if (!m_pFileA.Open(o.m_strFileA)) return RefuseInput(o.m_strFileA, m_pFileA.Error());
-    if (!m_pFileB.Open(o.m_strFileB)) {
-        m_pFileA.Close();
-        return RefuseInput(o.m_strFileB, m_pFileB.Error());
+    if (!m_fileA.Open(o.m_strFileA, m_ops.specialFiles)) return RefuseInput(o.m_strFileA, m_fileA.Error());
+    if (!m_fileB.Open(o.m_strFileB, m_ops.specialFiles)) {
+        m_fileA.Close();
+        return RefuseInput(o.m_strFileB, m_fileB.Error());
     }
     if (!m_queueC) {
         m_queueC = std::make_unique<WriteQueue>(kOutputBuffers, kOutputBufferSize, kOutputQueued);
         m_queueC->OnQueued([this] { m_readAhead.Wake(); });
-        m_pFileC.WriteThrough(m_queueC.get());
+        m_fileC.WriteThrough(m_queueC.get());
     }
-    if (!m_pFileC.Open(o.m_strFileC)) {
-        m_pFileA.Close();
-        m_pFileB.Close();
+    if (!m_fileC.Open(o.m_strFileC, m_ops.specialFiles)) {
+        m_fileA.Close();
+        m_fileB.Close();
         return RefuseOutput();
     }
     return true;
@@ -196,33 +203,69 @@ bool FileMerger::OpenFiles() {
 // Starts reading both inputs ahead, takes the first record of each, and merges. True when both
 // inputs were merged to their end.
 bool FileMerger::MergeOpenFiles() {
-    m_nMergeTotal = static_cast<std::int64_t>(m_pFileA.Length() + m_pFileB.Length());
+    m_nMergeTotal = static_cast<std::int64_t>(m_fileA.Length() + m_fileB.Length());
     m_bWriteFailed = false;
-    m_szRecA = {};
-    m_szRecB = {};
-    m_readAhead.Start(m_keys, {&m_pFileA, &m_pFileB}, m_queueC.get());
+    m_bStopped = false;
+    m_recA = {};
+    m_recB = {};
+    m_bomRecordA = m_bomRecordB = nullptr;
+    if (!SettleEncoding()) return false;
+    m_readAhead.Start(m_keys, {&m_fileA, &m_fileB}, m_queueC.get());
     // The first record of an input has no predecessor and is never refused.
-    if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
-    if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
-    m_pFileC.SetLineEnd(LineEndOfC());
+    if (!ReadNextRecord(m_fileA, m_recA, m_nReadA, m_prevA, 1)) return false;
+    if (!ReadNextRecord(m_fileB, m_recB, m_nReadB, m_prevB, 2)) return false;
+    m_bomRecordA = m_fileA.FirstLineLeftOutBom() ? m_recA.data() : nullptr;
+    m_bomRecordB = m_fileB.FirstLineLeftOutBom() ? m_recB.data() : nullptr;
+    m_fileC.SetLineEnd(LineEndOfC());
     return MergeLoop();
+}
+
+// Settles how the key positions count before any record is compared: in characters when both
+// inputs are valid UTF-8 and one holds a character of two or more bytes, or when UTF-8 is asked
+// for; in bytes otherwise. An input that had to be copied to be read twice is read from its copy
+// from now on; the copy's name goes as soon as it is open.
+bool FileMerger::SettleEncoding() {
+    const EncodingChoice choice = m_options.encoding;
+    m_keys.m_encoding = TextEncoding::kBytes;
+    if (choice == EncodingChoice::kBytes) return true;
+    InputScan scans[2];
+    ScanMergeInputs(m_options.m_strFileA, m_options.m_strFileB, choice, m_keys.IsWholeRecord(), scans, m_copies);
+    MergeInput* inputs[2] = {&m_fileA, &m_fileB};
+    for (int i = 0; i < 2; ++i) {
+        if (scans[i].error != 0) return RefuseInput(NameOf(i + 1), scans[i].error);
+        if (!m_copies[i].Exists()) continue;
+        const bool opened = inputs[i]->Open(m_copies[i].Path());
+        m_copies[i].Remove();
+        if (!opened) return RefuseInput(NameOf(i + 1), inputs[i]->Error());
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (RefusesEncoding(choice, scans[i].scan)) {
+            m_refusal = NotUtf8Refusal(NameOf(i + 1)).warning;
+            return false;
+        }
+    }
+    const EncodingScan both{scans[0].scan.valid && scans[1].scan.valid,
+                            scans[0].scan.multibyte || scans[1].scan.multibyte};
+    m_keys.m_encoding = ModeFor(choice, both);
+    return true;
 }
 
 // C's line end is A's first line end, or B's where A has none.
 LineEnd FileMerger::LineEndOfC() const {
-    return m_pFileA.FirstLineEnd().value_or(m_pFileB.FirstLineEnd().value_or(LineEnd::LF));
+    return m_fileA.FirstLineEnd().value_or(m_fileB.FirstLineEnd().value_or(LineEnd::LF));
 }
 
 // Stops reading, closes the inputs, and commits C when both inputs were merged to their end.
 // A merge stopped part-way (an order error, an input that could not be read to its end, a
-// write that failed) discards C's temporary file: the old C stays as it was, and where there
-// was none, none is made.
+// write that failed, a stop request) discards C's temporary file: the old C stays as it was, and
+// where there was none, none is made.
 CommandResult FileMerger::CloseFiles(bool merged) {
     m_readAhead.Stop();
-    m_pFileA.Close();
-    m_pFileB.Close();
+    m_fileA.Close();
+    m_fileB.Close();
     if (!merged) {
-        m_pFileC.Abandon();
+        m_fileC.Abandon();
+        if (m_bStopped) return Stopped();
         if (m_bWriteFailed) RefuseOutput();
         return Aborted();
     }
@@ -234,7 +277,7 @@ CommandResult FileMerger::CloseFiles(bool merged) {
     m_ops.report.ResetContent();
     for (const std::string& line : CountLines()) m_ops.report.AddString(line);
     m_ops.progress.SetPos(100);
-    if (!m_pFileC.Commit()) {
+    if (!m_fileC.Commit()) {
         m_ops.report.ResetContent();
         RefuseOutput();
         return Aborted();
@@ -246,9 +289,9 @@ CommandResult FileMerger::CloseFiles(bool merged) {
 // read-ahead's blocks are freed first.
 void FileMerger::GiveUpForMemory() {
     m_readAhead.Release();
-    m_pFileA.Close();
-    m_pFileB.Close();
-    m_pFileC.Abandon();
+    m_fileA.Close();
+    m_fileB.Close();
+    m_fileC.Abandon();
     m_refusal.reset();
     m_fileProblem.reset();
 }
@@ -258,30 +301,34 @@ bool FileMerger::MergeLoop() {
     int pass = 0;
     while (!m_bEofA || !m_bEofB) {
         if (++pass == kPassesPerProgress) {
+            if (m_ops.stop.StopRequested()) {
+                m_bStopped = true;
+                return false;
+            }
             ShowProgress();
             pass = 0;
         }
         // An exhausted input always loses, so the rest of the other is taken alone.
-        const int d = m_bEofA ? 1 : m_bEofB ? -1 : m_keys.CompareRecords(m_szRecA, m_szRecB);
+        const int d = m_bEofA ? 1 : m_bEofB ? -1 : m_keys.CompareRecords(m_recA, m_recB);
         if (d < 0) {
-            if (writes.aFirst) WriteMergedRecord(m_szRecA);
+            if (writes.aFirst) WriteMergedRecord(m_recA);
         } else if (d > 0) {
-            if (writes.bFirst) WriteMergedRecord(m_szRecB);
+            if (writes.bFirst) WriteMergedRecord(m_recB);
         } else {
-            if (writes.equalA) WriteMergedRecord(m_szRecA);
-            if (writes.equalB) WriteMergedRecord(m_szRecB);
+            if (writes.equalA) WriteMergedRecord(m_recA);
+            if (writes.equalB) WriteMergedRecord(m_recB);
         }
         if (m_bWriteFailed) return false;
 
         if (d < 0) {
-            if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
+            if (!ReadNextRecord(m_fileA, m_recA, m_nReadA, m_prevA, 1)) return false;
             ++m_nTakenA;
         } else if (d > 0) {
-            if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
+            if (!ReadNextRecord(m_fileB, m_recB, m_nReadB, m_prevB, 2)) return false;
             ++m_nTakenB;
         } else {
-            if (!ReadNextRecord(m_pFileA, m_szRecA, m_nReadA, m_szPrevA, 1)) return false;
-            if (!ReadNextRecord(m_pFileB, m_szRecB, m_nReadB, m_szPrevB, 2)) return false;
+            if (!ReadNextRecord(m_fileA, m_recA, m_nReadA, m_prevA, 1)) return false;
+            if (!ReadNextRecord(m_fileB, m_recB, m_nReadB, m_prevB, 2)) return false;
             ++m_nEqualPairs;
         }
     }
@@ -311,13 +358,22 @@ bool FileMerger::RefuseOrder(std::string_view previous, std::string_view line, s
 }
 
 void FileMerger::WriteMergedRecord(std::string_view record) {
-    if (!m_pFileC.WriteRecord(record)) m_bWriteFailed = true;
+    if (!m_fileC.WriteRecord(WithItsBom(record))) m_bWriteFailed = true;
     ++m_nWrittenC;
+}
+
+// The record as it is written: the first one of A or B with the byte-order mark that the
+// comparisons leave out. Only while it is its input's current record (the first one read) can
+// its place be the place of that record.
+std::string_view FileMerger::WithItsBom(std::string_view record) const {
+    const bool bom = (record.data() == m_bomRecordA && m_nReadA == 1) || (record.data() == m_bomRecordB && m_nReadB == 1);
+    if (!bom) return record;
+    return std::string_view(record.data() - kUtf8Bom.size(), record.size() + kUtf8Bom.size());
 }
 
 void FileMerger::ShowProgress() {
     if (m_nMergeTotal <= 0) return;
-    const std::uint64_t done = m_pFileA.Tell() + m_pFileB.Tell();
+    const std::uint64_t done = m_fileA.Tell() + m_fileB.Tell();
     const std::uint64_t pos = done * 100 / static_cast<std::uint64_t>(m_nMergeTotal);
     m_ops.progress.SetPos(static_cast<int>(std::min<std::uint64_t>(pos, 100)));
 }

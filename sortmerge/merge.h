@@ -18,6 +18,7 @@
 #include "framework/commandresult.h"
 #include "framework/operations.h"
 #include "sortmerge/keyset.h"
+#include "sortmerge/mergeencoding.h"
 #include "sortmerge/mergeinput.h"
 #include "sortmerge/mergeoptions.h"
 #include "sortmerge/mergereadahead.h"
@@ -28,6 +29,7 @@ namespace ft {
 
 inline constexpr std::string_view kMergeDone = "Samenvoegen klaar";
 inline constexpr std::string_view kMergeAborted = "Samenvoegen afgebroken";
+inline constexpr std::string_view kMergeStopped = "Samenvoegen gestopt";
 
 class FileMerger {
 public:
@@ -40,16 +42,16 @@ public:
     // Checks the settings, opens the files, merges and lists the six counts in the report box.
     // The status is kMergeDone when both inputs were merged to their end; after a refusal or an
     // error it is kMergeAborted, with the warning under "Oei" and, where a file was at fault, the
-    // system's reason.
+    // system's reason. A stop request ends it as kMergeStopped, C as it was.
     CommandResult MergeFiles();
 
     std::int64_t m_nMergeTotal = 0;  // bytes of A plus bytes of B, the divisor of the progress
     // The records are views into the blocks of their input, valid until the next record after
     // them is read. Each ends in a newline, also the last line of a file that has none.
-    std::string_view m_szRecA;  // current record of A
-    std::string_view m_szRecB;
-    std::string_view m_szPrevA;  // the record of A before the current one
-    std::string_view m_szPrevB;
+    std::string_view m_recA;  // current record of A
+    std::string_view m_recB;
+    std::string_view m_prevA;  // the record of A before the current one
+    std::string_view m_prevB;
     std::int64_t m_nReadA = 0;  // records read from A
     std::int64_t m_nReadB = 0;
     std::int64_t m_nWrittenC = 0;  // records written to C
@@ -67,11 +69,13 @@ private:
     bool CheckSettings();
     bool OpenFiles();
     bool MergeOpenFiles();
+    bool SettleEncoding();
     LineEnd LineEndOfC() const;
     bool MergeLoop();
     CommandResult CloseFiles(bool merged);
     void GiveUpForMemory();
     CommandResult Aborted();
+    CommandResult Stopped();
     bool ReadNextRecord(MergeInput& stream, std::string_view& record, std::int64_t& counter, std::string_view& previous,
                         int which);
     [[gnu::cold]] bool EndOfInput(const MergeInput& stream, std::string_view& record, std::string_view& previous,
@@ -80,6 +84,7 @@ private:
     bool RefuseInput(const std::string& name, int error);
     bool RefuseOutput();
     void WriteMergedRecord(std::string_view record);
+    std::string_view WithItsBom(std::string_view record) const;
     void ShowProgress();
     bool Refuse(std::string_view text);
     std::vector<std::string> CountLines() const;
@@ -87,12 +92,17 @@ private:
 
     Operations m_ops;
     MergeOptions m_options;
-    MergeInput m_pFileA;
-    MergeInput m_pFileB;
+    MergeInput m_fileA;
+    MergeInput m_fileB;
     std::unique_ptr<WriteQueue> m_queueC;  // C's full buffers, written by the read-ahead thread when it is idle
     MergeReadAhead m_readAhead;            // declared after the inputs and the queue: stops before they go
-    SafeOutputFile m_pFileC;
+    SafeOutputFile m_fileC;
+    InputCopy m_copies[2];  // A and B where they could not be read twice, for the time it takes to open them
+    // The first record of A and of B, where the byte-order mark before it is left out of it.
+    const char* m_bomRecordA = nullptr;
+    const char* m_bomRecordB = nullptr;
     bool m_bWriteFailed = false;               // a write to C failed; nothing more is written
+    bool m_bStopped = false;                   // the stop request was seen at a progress step
     std::optional<Warning> m_refusal;          // the warning of the refusal or error that ended the merge
     std::optional<FileProblem> m_fileProblem;  // the file that could not be opened, read or written
     CommandResult m_outOfMemory;               // the refusal for memory that runs out, made while memory is there

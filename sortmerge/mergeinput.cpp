@@ -2,11 +2,11 @@
 
 namespace ft {
 
-bool MergeInput::Open(const std::string& path) {
+bool MergeInput::Open(const std::string& path, SpecialFileUse use) {
     Close();
     m_failure = InputFailure::kNone;
     m_error = 0;
-    if (!m_reader.Open(path)) {
+    if (!m_reader.Open(path, use)) {
         m_error = m_reader.Error();
         return false;
     }

@@ -16,13 +16,15 @@ namespace ft {
 
 class MergeInput {
 public:
-    MergeInput() = default;
+    // Text mode for the merge's inputs; the sort's runs, written with their records' bytes as
+    // they are, are read in binary mode.
+    explicit MergeInput(TextMode mode = TextMode::Text) : m_reader(mode) {}
     MergeInput(const MergeInput&) = delete;
     MergeInput& operator=(const MergeInput&) = delete;
 
     // False when the file cannot be opened for reading (Error says why). Nothing is read
     // before a MergeReadAhead starts on it.
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, SpecialFileUse use = SpecialFileUse::kWait);
 
     // Closes the file. Only when no read-ahead runs on this input any more.
     void Close();
@@ -40,7 +42,7 @@ public:
     bool Next(std::string_view& line, int& outcome) {
         if (m_index < m_count) {
             line = m_lines[m_index];
-            outcome = m_outcomes[m_index];
+            outcome = m_outcomes[m_index];  // NOLINT(bugprone-signed-char-misuse): a sign, no character
             ++m_index;
             return true;
         }
@@ -55,6 +57,10 @@ public:
     std::optional<LineEnd> FirstLineEnd() const {
         return m_current != nullptr ? m_current->firstLineEnd : std::nullopt;
     }
+
+    // Whether the first line, once handed out, was given without the byte-order mark before it
+    // (UTF-8 only). The line is still in the current block then.
+    bool FirstLineLeftOutBom() const { return m_current != nullptr && m_current->bomLeftOut; }
 
     // Bytes of the file up to the end of the last line handed out, and the file's length.
     std::uint64_t Tell() const;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sortmerge/keyset.h"
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -24,6 +25,7 @@ struct MergeOptions {
     std::string m_strKeyPositions;
     int m_nMergeCode = kMergeInBoth;
     int m_nSortOrder = kAscending;
+    EncodingChoice encoding = EncodingChoice::kAuto;  // the dialog always decides by itself
 };
 
 }  // namespace ft

@@ -46,7 +46,7 @@ std::optional<LineEnd> FirstLineEnd(const LineReader& reader, bool sawLineEnd) {
 
 }  // namespace
 
-void MergeReadAhead::Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output) {
+void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output) {
     Stop();
     m_keys = keys;
     m_output = output;
@@ -179,6 +179,7 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     LineBlock& block = batch.lines;
     batch.failure = InputFailure::kNone;
     batch.error = 0;
+    batch.bomLeftOut = false;
     batch.last = !reader.ReadBlock(block, kMaxLines);
     if (batch.last) {
         if (reader.Failed()) {
@@ -194,6 +195,13 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     if (lines.size() > 1 || lines.back().back() == '\n') source.sawLineEnd = true;
     if (lines.back().back() != '\n') CompleteLastLine(block);
     batch.firstLineEnd = FirstLineEnd(reader, source.sawLineEnd);
+
+    // In UTF-8 a byte-order mark at the file's start is no character: the first line is compared
+    // without it. The merge writes it with the line.
+    if (source.first && m_keys.CountsCharacters() && lines[0].starts_with(kUtf8Bom)) {
+        lines[0].remove_prefix(kUtf8Bom.size());
+        batch.bomLeftOut = true;
+    }
 
     batch.outcomes.resize(lines.size());
     signed char* outcomes = batch.outcomes.data();

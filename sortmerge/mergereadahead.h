@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -39,6 +40,7 @@ struct MergeBatch {
     LineBlock lines;
     std::vector<signed char> outcomes;
     std::optional<LineEnd> firstLineEnd;         // the file's first line end, once a line had one of its own
+    bool bomLeftOut = false;                     // the file's first line, in this block, begins after its byte-order mark
     bool last = false;                           // holds no lines: the input ends here
     InputFailure failure = InputFailure::kNone;  // ... before the end of the file
     int error = 0;                               // the system's error number of a failed read
@@ -55,7 +57,13 @@ public:
     // for `output` if there is one; from now on each input takes its lines from here. Throws
     // std::bad_alloc when the blocks cannot be had and std::system_error when the thread
     // cannot be started.
-    void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output = nullptr);
+    void Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output = nullptr);
+    void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output = nullptr) {
+        Start(keys, std::span<MergeInput* const>(inputs.begin(), inputs.size()), output);
+    }
+
+    // About the memory that reading one input takes: its blocks in flight.
+    static constexpr size_t kBytesPerInput = size_t{3} << 20;
 
     // Wakes the thread to look for work; for the output queue, after a buffer was queued.
     void Wake();

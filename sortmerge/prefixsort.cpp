@@ -67,16 +67,18 @@ void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress) {
 // A large stretch is distributed on one byte and its parts given back, the smallest first so
 // that the largest is taken next; a large run of equal prefixes is deepened and given back.
 void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
-    if (stretch.byte >= SortEntry::kKeyBytes) {
+    if (stretch.AllKeyBytesShared()) {
         Stretch run = stretch;
         if (DeepenOrSettle(run)) shared.Give(run);
         return;
     }
     std::vector<PrefixRadixSorter::Bucket> buckets;
-    m_radix.Distribute(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.byte}, buckets);
+    m_radix.Distribute(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.nextByte}, buckets);
     std::vector<Stretch> parts;
     parts.reserve(buckets.size());
-    for (const auto& bucket : buckets) parts.push_back(Stretch{bucket.lo, bucket.hi, bucket.byte, stretch.depth});
+    for (const auto& bucket : buckets) {
+        parts.push_back(Stretch{bucket.lo, bucket.hi, bucket.byte, stretch.prefixOffset});
+    }
     std::stable_sort(parts.begin(), parts.end(),
                      [](const Stretch& a, const Stretch& b) { return a.hi - a.lo < b.hi - b.lo; });
     shared.GiveAll(parts);
@@ -84,22 +86,22 @@ void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
 
 // Entries of a run have the same prefix. Their records are all the same bytes, or end inside the
 // prefix, and the run is settled: each entry but the first is marked as the same as the one
-// before it (false). Or they share `depth` bytes and differ in the next, and the run gets its
-// prefixes from there, to be sorted from its first byte again (true).
+// before it (false). Or they share the bytes before `differsAt` and differ there, and the run
+// gets its prefixes from there, to be sorted from its first key byte again (true).
 bool PrefixSorter::DeepenOrSettle(Stretch& run) {
     const bool goesOn = m_key.CanDeepen(m_entries[run.lo]);
-    const std::uint64_t depth =
-        goesOn ? SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, run.depth + SortKey::kPrefixBytes) : 0;
-    if (!goesOn || depth >= m_key.Record(m_entries[run.lo]).size()) {
+    const std::uint64_t differsAt =
+        goesOn ? SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, run.SharedBytes()) : 0;
+    if (!goesOn || differsAt >= m_key.Record(m_entries[run.lo]).size()) {
         MarkSameRecords(run);
         return false;
     }
     constexpr std::int64_t kAhead = 8;
     for (std::int64_t k = run.lo; k <= run.hi; ++k) {
-        if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + depth);
-        m_key.Deepen(m_entries[k], depth);
+        if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + differsAt);
+        m_key.Deepen(m_entries[k], differsAt);
     }
-    run = Stretch{run.lo, run.hi, 0, depth};
+    run = Stretch{run.lo, run.hi, 0, differsAt};
     return true;
 }
 
@@ -115,7 +117,7 @@ void PrefixSorter::Finish(const Stretch& stretch, bool reportsProgress) {
     if (reportsProgress && m_progress != nullptr && done > 0 && MovesProgress(stretch.lo, stretch.hi)) {
         m_progress->SetPos(static_cast<int>(done * 100 / m_total));
     }
-    m_radix.SortBucket(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.byte});
+    m_radix.SortBucket(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.nextByte});
     RefineRuns(stretch);
     m_done.fetch_add(stretch.hi - stretch.lo + 1, std::memory_order_relaxed);
 }
@@ -126,7 +128,7 @@ void PrefixSorter::Finish(const Stretch& stretch, bool reportsProgress) {
 class PrefixSorter::RecordsAhead {
 public:
     RecordsAhead(const PrefixSorter& sorter, const Stretch& stretch)
-        : m_sorter(sorter), m_stretch(stretch), m_next(stretch.lo), m_from(stretch.depth + SortKey::kPrefixBytes) {}
+        : m_sorter(sorter), m_stretch(stretch), m_next(stretch.lo), m_from(stretch.SharedBytes()) {}
 
     // Asks for the records of the entries up to kDistance past `at`.
     void AskUpTo(std::int64_t at) {
@@ -161,7 +163,7 @@ void PrefixSorter::RefineRuns(const Stretch& sorted) {
             ahead.AskUpTo(first);
             std::int64_t last = first;
             while (last < stretch.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
-            Stretch run{first, last, SortEntry::kKeyBytes, stretch.depth};
+            Stretch run = Stretch::SamePrefixes(first, last, stretch.prefixOffset);
             if (last > first && DeepenOrSettle(run)) {
                 m_radix.SortBucket(PrefixRadixSorter::Bucket{run.lo, run.hi, 0});
                 stretches.push_back(run);

@@ -6,6 +6,18 @@
 // otherwise it is given the bytes from where its records first differ as prefixes
 // and sorted again, so a long shared beginning is passed over in one step.
 //
+// The state of the work is a set of stretches. A stretch is a range of entries whose prefixes
+// were all taken from the same byte of their records (its prefix offset) and which agree on
+// the key bytes before its next key byte. While the next key byte is below 16 the stretch is
+// still to be ordered on its prefixes: a large one is distributed on that byte and its parts
+// become stretches of their own, a small one is radix-sorted whole. A stretch whose next key
+// byte is 16 (AllKeyBytesShared) holds entries with the same prefix: it is settled when its
+// records end inside the prefix or are all the same bytes (marked SameAsBefore), or deepened:
+// its entries get the prefixes taken from the first byte where their records differ, which
+// makes it a stretch with a new prefix offset and next key byte 0 again. Every stretch ends
+// either sorted on its prefixes with its runs of equal prefixes refined the same way, or
+// settled, so the table ends in the order of the records.
+//
 // The table is shared between threads as stretches: a thread that takes a large one distributes
 // it on one byte and gives the parts back; a small one it sorts and refines itself. Each stretch
 // ends in the same order whichever thread takes it.
@@ -30,13 +42,21 @@ public:
     void Sort(std::int64_t lo, std::int64_t hi, int threads);
 
 private:
-    // Entries lo..hi that share their key bytes before `byte`, their prefixes taken from
-    // `depth` on in their records.
+    // Entries lo..hi that share their key bytes before `nextByte`, their prefixes taken from
+    // byte `prefixOffset` on in their records.
     struct Stretch {
         std::int64_t lo;
         std::int64_t hi;
-        int byte;
-        std::uint64_t depth;
+        int nextByte;
+        std::uint64_t prefixOffset;
+
+        // A run of entries with the same prefix, to be deepened or settled.
+        static Stretch SamePrefixes(std::int64_t lo, std::int64_t hi, std::uint64_t prefixOffset) {
+            return Stretch{lo, hi, SortEntry::kKeyBytes, prefixOffset};
+        }
+        bool AllKeyBytesShared() const { return nextByte >= SortEntry::kKeyBytes; }
+        // The record bytes that entries with the same full prefix share: all before this.
+        std::uint64_t SharedBytes() const { return SortKey::SharedBytes(prefixOffset); }
     };
     class RecordsAhead;
 

@@ -38,7 +38,7 @@ private:
     void SortRanges(std::int64_t lo, std::int64_t hi, int threads);
     void Work(SharedWork<Range>& shared, bool reportsProgress);
     void Step(const Range& range, std::vector<Range>& stack, bool reportsProgress);
-    int Order(const SortEntry& a, const SortEntry& b) const { return m_key.Compare(a, b); }
+    int Order(const SortEntry& a, const SortEntry& b) const { return m_key.Order(a, b); }
     void Partition(const Range& range, std::int64_t& i, std::int64_t& j);
     void HeapSort(const Range& range);
     void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);

@@ -22,9 +22,9 @@ struct SortEntry {
     static constexpr int kPrefixBytes = 15;
     static constexpr int kCountByte = kPrefixBytes;  // after the prefix: how many bytes it holds, plus one
     static constexpr int kKeyBytes = kPrefixBytes + 1;
-    static constexpr int kOffsetBits = 40;
-    static constexpr int kLengthBits = 64 - kOffsetBits;
-    // The largest block whose offsets an entry holds: 1 TB.
+    static constexpr int kOffsetBits = 39;
+    static constexpr int kLengthBits = 64 - kOffsetBits - 1;  // one bit is the same-as-before mark
+    // The largest block whose offsets an entry holds: 512 GB.
     static constexpr std::uint64_t kMaxBlockSize = std::uint64_t{1} << kOffsetBits;
     // The length stored for a record this long or longer; its real length is found from its bytes.
     static constexpr std::uint64_t kLongRecord = (std::uint64_t{1} << kLengthBits) - 1;
@@ -33,24 +33,24 @@ struct SortEntry {
     std::uint64_t low;   // key bytes 8..15: the rest of the prefix, then the count byte
     std::uint64_t offset : kOffsetBits;
     std::uint64_t length : kLengthBits;  // the record's length with its newline, at most kLongRecord
+    // Set by the sort under the whole-record key on an entry whose record is the same bytes as
+    // that of the entry before it in the sorted table, once their run is settled. It lies
+    // outside the key bytes, which are not looked at again once it is set.
+    std::uint64_t sameAsBefore : 1;
 
-    // The sort under the whole-record key marks an entry whose record is the same bytes as that
-    // of the entry before it in the sorted table, once their run is settled; the key bytes of a
-    // marked entry are not looked at again. No count byte is this high.
-    static constexpr std::uint64_t kSameAsBefore = 0xFF;
-    void MarkSameAsBefore() {
-        high = 0;
-        low = kSameAsBefore;
-    }
-    bool IsSameAsBefore() const { return (low & 0xFF) == kSameAsBefore; }
+    void MarkSameAsBefore() { sameAsBefore = 1; }
+    bool IsSameAsBefore() const { return sameAsBefore != 0; }
 
     // Key byte i (0..15) as an unsigned value.
     int KeyByte(int i) const {
         const std::uint64_t word = i < 8 ? high : low;
         return static_cast<int>((word >> (8 * (7 - i % 8))) & 0xFF);
     }
+    // 0 when the record ends before its first key field, else 1 + the bytes of the field that
+    // the prefix holds (1..16).
     int CountByte() const { return KeyByte(kCountByte); }
 };
+static_assert(sizeof(SortEntry) == 24, "the entry table is the sort's largest allocation after the records");
 
 class SortKey {
 public:
@@ -62,14 +62,23 @@ public:
     // Sets the entry for the record of `length` bytes at `record` in the block: its offset, its
     // length, and its prefix: up to 15 bytes of the first field (zero-padded), and in the last
     // byte how many of them the record has, plus one; all zero when the record ends before the
-    // field.
+    // field. Where the positions count characters, the field's bytes are those of its characters.
     void SetEntry(SortEntry& entry, const char* record, size_t length) const;
 
     int Compare(const SortEntry& a, const SortEntry& b) const {
         const int order = ComparePrefixes(a, b);
-        if (order != 0 || m_exactTie[a.CountByte()]) return order;
+        if (order != 0 || m_prefixDecidesTie[a.CountByte()]) return order;
         return m_keys.CompareRecords(Record(a), Record(b));
     }
+
+    // The order in which the sort puts entries: Compare, and with a stable order, records
+    // equal on the keys in the order of the block (their input order).
+    int Order(const SortEntry& a, const SortEntry& b) const {
+        const int order = Compare(a, b);
+        if (order != 0 || !m_stable) return order;
+        return a.offset < b.offset ? -1 : (a.offset > b.offset ? 1 : 0);
+    }
+    void SetStable(bool stable) { m_stable = stable; }
 
     // The order of the prefixes alone; 0 where they are the same.
     int ComparePrefixes(const SortEntry& a, const SortEntry& b) const {
@@ -85,10 +94,13 @@ public:
     bool IsWholeRecordKey() const { return m_wholeRecordKey; }
     bool IsDescending() const { return m_sign < 0; }
 
-    // Whole-record key: entries with the same prefix that their records go on past share the
-    // next `depth` + 15 bytes; Deepen gives such an entry the prefix of the 15 bytes after them.
+    // Whole-record key: entries whose prefixes, taken from byte `prefixOffset` of their records,
+    // are the same and full (the records go on past them) share the record bytes before
+    // prefixOffset + kPrefixBytes. Deepen gives such an entry the prefix taken from byte
+    // `newOffset` of its record, which has at least that many bytes.
     bool CanDeepen(const SortEntry& entry) const { return m_wholeRecordKey && entry.CountByte() == kPrefixBytes + 1; }
-    void Deepen(SortEntry& entry, std::uint64_t newDepth) const;
+    static std::uint64_t SharedBytes(std::uint64_t prefixOffset) { return prefixOffset + kPrefixBytes; }
+    void Deepen(SortEntry& entry, std::uint64_t newOffset) const;
 
     // The entry's record, with its newline.
     std::string_view Record(const SortEntry& entry) const {
@@ -103,6 +115,7 @@ public:
 
 private:
     std::string_view LongRecord(const char* record) const;
+    void SetCharacterPrefix(SortEntry& entry, const char* record, size_t length) const;
     void PackPrefix(SortEntry& entry, const char* bytes, size_t have) const;
 
     const KeySet& m_keys;
@@ -110,8 +123,12 @@ private:
     const char* m_blockEnd;
     int m_sign;
     bool m_wholeRecordKey;  // the single field from the first byte to the end
+    bool m_characterKey;    // the positions count characters (UTF-8), and the key is not the whole record
+    bool m_stable = false;
     std::int64_t m_fieldLength;
-    bool m_exactTie[256] = {};
+    // By count byte (SortEntry::CountByte, 0..16): whether two entries with the same key bytes
+    // are equal on the keys without reading their records. See the constructor.
+    bool m_prefixDecidesTie[SortEntry::kKeyBytes + 1] = {};
 };
 
 }  // namespace ft

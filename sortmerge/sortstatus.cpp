@@ -13,6 +13,12 @@ CommandResult SortDone(std::int64_t recordCount, std::int64_t equalCount) {
     return result;
 }
 
+CommandResult SortStopped() {
+    CommandResult result = CommandResult::Stopped();
+    result.status = kSortStopped;
+    return result;
+}
+
 CommandResult SortFailed(const char* status, std::optional<FileProblem> problem) {
     CommandResult result;
     result.outcome = Outcome::kFailed;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -14,7 +15,18 @@
 
 namespace ft {
 
+namespace {
+// The most one read takes in, so that a stop is seen soon also while a large file is read.
+constexpr size_t kReadPiece = 4 << 20;
+}  // namespace
+
 InputFile::~InputFile() { Close(); }
+
+bool InputFile::Stopped() {
+    if (m_stop == nullptr || !m_stop->StopRequested()) return false;
+    m_error = EINTR;
+    return true;
+}
 
 bool InputFile::Open(const std::string& path, SpecialFileUse use) {
     Close();
@@ -46,6 +58,7 @@ bool InputFile::Open(const std::string& path, SpecialFileUse use) {
     if (regularOnly) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_length = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    m_start = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(::lseek(fd, 0, SEEK_CUR)) : -1;
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -57,12 +70,21 @@ void InputFile::Close() {
     m_fd = -1;
 }
 
+bool InputFile::Rewind() {
+    if (m_fd < 0 || m_start < 0) {
+        m_error = ESPIPE;
+        return false;
+    }
+    if (::lseek(m_fd, static_cast<off_t>(m_start), SEEK_SET) < 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+}
+
 std::int64_t InputFile::Read(char* buffer, size_t size) {
     for (;;) {
-        if (m_stop != nullptr && m_stop->load() != 0) {
-            m_error = EINTR;
-            return -1;
-        }
+        if (Stopped()) return -1;
         const ssize_t got = ::read(m_fd, buffer, size);
         if (got >= 0) return got;
         if (errno != EINTR) {
@@ -83,7 +105,11 @@ bool InputFile::ReadInParts(char* buffer, size_t size, int threads) {
         size_t at = size * static_cast<size_t>(part) / static_cast<size_t>(threads);
         const size_t end = size * static_cast<size_t>(part + 1) / static_cast<size_t>(threads);
         while (at < end) {
-            const ssize_t got = ::pread(m_fd, buffer + at, end - at, static_cast<off_t>(at));
+            if (Stopped()) {
+                error = EINTR;
+                return;
+            }
+            const ssize_t got = ::pread(m_fd, buffer + at, std::min(end - at, kReadPiece), static_cast<off_t>(at));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) error = errno;
             if (got <= 0) {
@@ -121,7 +147,7 @@ bool InputFile::ReadAll(FileBytes& bytes, size_t spare, int threads) {
             data = std::move(grown);
             capacity = larger;
         }
-        const std::int64_t got = Read(data.get() + size, capacity - size - spare);
+        const std::int64_t got = Read(data.get() + size, std::min(capacity - size - spare, kReadPiece));
         if (got < 0) return false;
         if (got == 0) break;
         size += static_cast<size_t>(got);

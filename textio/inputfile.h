@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/stoptoken.h"
 #include "textio/largeblock.h"
 #include "textio/specialfiles.h"
 
@@ -30,7 +31,7 @@ public:
     // Opens an existing file that is not a directory. False when it cannot be read, with
     // Error() telling why (EISDIR for a directory). With kNeverWait only a regular file can be
     // read, and a pipe or device is refused without waiting for a writer (textio/specialfiles.h).
-    bool Open(const std::string& path, SpecialFileUse use = CurrentSpecialFileUse());
+    bool Open(const std::string& path, SpecialFileUse use = SpecialFileUse::kWait);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -42,9 +43,14 @@ public:
     // The file's length in bytes when it was opened (0 for pipes and the like).
     std::uint64_t Length() const { return m_length; }
 
-    // From now on a read ends as failed with EINTR once `stop` is set, also a read that waits
-    // for a pipe when a signal that sets it comes in (its handler installed without SA_RESTART).
-    void StopWhen(const std::atomic<int>& stop) { m_stop = &stop; }
+    // Goes back to where the file stood when it was opened, to read it again; only for a
+    // regular file. False when that cannot be done (Error() says why).
+    bool Rewind();
+
+    // From now on a read ends as failed with EINTR once a stop is requested, also a read that
+    // waits for a pipe when a signal that requests it comes in (its handler installed without
+    // SA_RESTART). A whole file is read in pieces, with a look at `stop` before each.
+    void StopWhen(const StopToken& stop) { m_stop = &stop; }
 
     // Reads up to `size` bytes; returns the number read, 0 at the end, -1 on a read error
     // (see Error).
@@ -57,11 +63,13 @@ public:
 
 private:
     bool ReadInParts(char* buffer, size_t size, int threads);
+    bool Stopped();
 
     int m_fd = -1;
     int m_error = 0;
     std::uint64_t m_length = 0;
-    const std::atomic<int>* m_stop = nullptr;
+    std::int64_t m_start = -1;  // where a regular file stood when it was opened
+    const StopToken* m_stop = nullptr;
 };
 
 }  // namespace ft

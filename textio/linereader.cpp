@@ -13,12 +13,12 @@ constexpr size_t kBlockSize = 1 << 17;
 
 LineReader::LineReader(TextMode mode) : m_mode(mode) {}
 
-bool LineReader::Open(const std::string& path) {
+bool LineReader::Open(const std::string& path, SpecialFileUse use) {
     m_begin = m_end = 0;
     m_eof = m_failed = m_sawLineEnd = false;
     m_firstLineEnd = LineEnd::LF;
     m_consumed = 0;
-    if (!m_file.Open(path)) return false;
+    if (!m_file.Open(path, use)) return false;
     if (m_buffer.size() < kBlockSize) m_buffer.resize(kBlockSize);
     return true;
 }

@@ -35,8 +35,10 @@ class LineReader {
 public:
     explicit LineReader(TextMode mode = TextMode::Text);
 
-    // False when the file cannot be opened for reading.
-    bool Open(const std::string& path);
+    // False when the file cannot be opened for reading (InputFile::Open).
+    bool Open(const std::string& path, SpecialFileUse use = SpecialFileUse::kWait);
+    // A read after a stop request fails with EINTR (InputFile::StopWhen).
+    void StopWhen(const StopToken& stop) { m_file.StopWhen(stop); }
     void Close() { m_file.Close(); }
 
     // The next line, valid until the next call. False at the end of the file or on a read

@@ -13,7 +13,6 @@
 #include <optional>
 #include <utility>
 
-#include "textio/specialfiles.h"
 #include "textio/standardstream.h"
 #include "textio/temporaryfiles.h"
 #include "textio/writefully.h"
@@ -44,7 +43,13 @@ std::optional<std::string> ResolveTarget(std::string path) {
         if (length <= 0) return path;
         link.resize(static_cast<size_t>(length));
         // A relative link names a path from the folder that holds the link.
-        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            path = FolderOf(path);
+            path += '/';
+            path += link;
+        }
     }
     return std::nullopt;
 }
@@ -77,7 +82,7 @@ SafeOutputFile::SafeOutputFile(LineEnd lineEnd, size_t bufferSize)
 
 SafeOutputFile::~SafeOutputFile() { Abandon(); }
 
-bool SafeOutputFile::Open(const std::string& target) {
+bool SafeOutputFile::Open(const std::string& target, SpecialFileUse use) {
     Abandon();
     m_failed = false;
     m_error = 0;
@@ -88,7 +93,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     // are links whose text ("pipe:[…]") names nothing, yet the system opens them.
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        return OpenSpecial(target);
+        return OpenSpecial(target, use);
     }
     std::optional<std::string> resolved = ResolveTarget(target);
     if (!resolved) return Fail(ELOOP);
@@ -96,7 +101,7 @@ bool SafeOutputFile::Open(const std::string& target) {
     const bool exists = ::stat(m_target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
     if (exists && ::access(m_target.c_str(), W_OK) != 0) return Fail(errno);
-    if (exists && !S_ISREG(info.st_mode)) return OpenSpecial(m_target);
+    if (exists && !S_ISREG(info.st_mode)) return OpenSpecial(m_target, use);
     // The name is on the table of temporaries before the file exists, so that a signal never
     // leaves it behind; mkstemp fills in the name where it stands.
     m_tempPath = FolderOf(m_target) + "/.filetools-XXXXXX";
@@ -119,6 +124,14 @@ bool SafeOutputFile::Open(const std::string& target) {
     return true;
 }
 
+bool SafeOutputFile::OpenStream(int fd) {
+    Abandon();
+    m_failed = false;
+    m_error = 0;
+    m_used = 0;
+    return OpenDirect(fd);
+}
+
 // Marks the file failed with the system's error number, keeping the first one; always false.
 bool SafeOutputFile::Fail(int error) {
     m_failed = true;
@@ -129,8 +142,8 @@ bool SafeOutputFile::Fail(int error) {
 // A device, a pipe or a socket cannot be replaced; it is written as it is, with no temporary
 // file beside it. Where nothing may wait, a pipe without a reader is refused (ENXIO) instead of
 // waited for.
-bool SafeOutputFile::OpenSpecial(const std::string& path) {
-    const bool neverWait = CurrentSpecialFileUse() == SpecialFileUse::kNeverWait;
+bool SafeOutputFile::OpenSpecial(const std::string& path, SpecialFileUse use) {
+    const bool neverWait = use == SpecialFileUse::kNeverWait;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (neverWait ? O_NONBLOCK : 0));
     if (fd >= 0 && neverWait) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return OpenDirect(fd);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "textio/lineend.h"
+#include "textio/specialfiles.h"
 
 namespace ft {
 
@@ -32,10 +33,14 @@ public:
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
     ~SafeOutputFile();  // abandons an uncommitted file; never commits
 
+    // Writes to `fd`, a file of the caller's own (a temporary file it made), as it is: no
+    // temporary file beside it, no rename. The descriptor is closed by FinishWriting or Commit.
+    bool OpenStream(int fd);
+
     // Creates the temporary file beside `target`. False when it cannot be made (a folder that
     // does not exist or cannot be written, a target that is a folder, a loop of links, an
-    // empty name).
-    bool Open(const std::string& target);
+    // empty name). With kNeverWait a pipe without a reader is refused instead of waited for.
+    bool Open(const std::string& target, SpecialFileUse use = SpecialFileUse::kWait);
 
     // Buffered writes. After the first failure every call returns false and nothing more is
     // written; the failure shows again at Commit. Inline: the merge writes every record here.
@@ -79,7 +84,7 @@ public:
     void SetLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
 private:
-    bool OpenSpecial(const std::string& path);
+    bool OpenSpecial(const std::string& path, SpecialFileUse use);
     bool OpenDirect(int fd);
     bool Fail(int error);
     bool WriteThroughFlush(std::string_view bytes);

@@ -1,18 +1,5 @@
-// Names that are not regular files: pipes (FIFOs), devices, sockets. The command line reads and
-// writes them as any tool does, and waits for the other end of a pipe. A window must never wait
-// inside open(): the dialog switches to kNeverWait once, when it is made. From then on an input
-// that is not a regular file cannot be read, and an output pipe without a reader cannot be
-// written; a device such as /dev/null can still be written.
+// How the files of textio treat names that are not regular files: the command's choice, which
+// travels in its Operations (framework/specialfileuse.h).
 #pragma once
 
-namespace ft {
-
-enum class SpecialFileUse {
-    kWait,       // pipes and devices are read and written; a pipe waits for its other end
-    kNeverWait,  // inputs must be regular files; an output is opened without waiting
-};
-
-void SetSpecialFileUse(SpecialFileUse use);
-SpecialFileUse CurrentSpecialFileUse();
-
-}  // namespace ft
+#include "framework/specialfileuse.h"

@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 
 namespace ft {
@@ -57,6 +60,27 @@ void ForgetTemporary(const char* path) {
         const char* expected = path;
         if (slot.compare_exchange_strong(expected, nullptr)) return;
     }
+}
+
+int TemporaryFile::Create(const std::string& folder) {
+    Remove();
+    m_path = (folder.empty() ? std::string(".") : folder) + "/filetools-sort-XXXXXX";
+    RegisterTemporary(m_path.c_str());
+    const int fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        ForgetTemporary(m_path.c_str());
+        m_path.clear();
+        errno = error;
+    }
+    return fd;
+}
+
+void TemporaryFile::Remove() {
+    if (m_path.empty()) return;
+    ::unlink(m_path.c_str());
+    ForgetTemporary(m_path.c_str());
+    m_path.clear();
 }
 
 }  // namespace ft

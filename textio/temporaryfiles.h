@@ -8,6 +8,8 @@
 // limit fails (EFBIG) like a write to a full disk.
 #pragma once
 
+#include <string>
+
 namespace ft {
 
 // Adds `path` to the files removed on those signals; the first call installs the handler.
@@ -17,5 +19,27 @@ bool RegisterTemporary(const char* path);
 
 // Takes `path` off the table (a no-op for a path that is not on it).
 void ForgetTemporary(const char* path);
+
+// A temporary file that a command keeps for itself while it runs (the sort's runs), in a folder
+// of its choice. Its name is on the table above from before the file exists until it is
+// removed, and it is removed when the object goes, on every path out of the command.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() { Remove(); }
+
+    // Creates a new empty file in `folder` and returns a descriptor open for writing, which the
+    // caller closes; -1 with errno set when it cannot be made.
+    int Create(const std::string& folder);
+
+    const std::string& Path() const { return m_path; }
+
+    void Remove();
+
+private:
+    std::string m_path;  // registered by its address, so the object never moves
+};
 
 }  // namespace ft

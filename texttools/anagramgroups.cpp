@@ -7,6 +7,7 @@
 #include "textio/linetrim.h"
 #include "textio/newlinescan.h"
 #include "texttools/sortedletters.h"
+#include "texttools/utf8letters.h"
 
 namespace ft {
 
@@ -35,13 +36,20 @@ std::uint64_t Weigh(std::string_view line, const LetterWeights& weights) {
 }
 
 // One entry for every line of kShortestKeyedLine bytes or more, in file order.
-std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights& weights) {
+// Whether a trimmed line is too short to take part: fewer than two bytes, or in UTF-8 mode
+// fewer than two characters.
+bool TooShort(std::string_view line, TextEncoding mode) {
+    if (line.size() < kShortestKeyedLine) return true;
+    return mode == TextEncoding::kUtf8 && HasFewerUtf8Chars(line, kShortestKeyedLine);
+}
+
+std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights& weights, TextEncoding mode) {
     std::vector<WeighedLine> lines;
     // Every newline ends a line, and a last line may have none.
     lines.reserve(static_cast<size_t>(CountNewlines(bytes.data(), bytes.data() + bytes.size())) + 1);
     auto take = [&](size_t start, size_t end) {
         const std::string_view line = WithoutTrailingControlsAndBlanks(bytes.substr(start, end - start));
-        if (line.size() < kShortestKeyedLine) return;
+        if (TooShort(line, mode)) return;
         lines.push_back({Weigh(line, weights), start});
     };
     size_t start = 0;
@@ -58,7 +66,8 @@ std::vector<WeighedLine> WeighLines(std::string_view bytes, const LetterWeights&
 // built side by side in one buffer that every run reuses.
 class GroupCutter {
 public:
-    GroupCutter(std::string_view bytes, std::vector<std::string>& entries) : m_bytes(bytes), m_entries(entries) {}
+    GroupCutter(std::string_view bytes, std::vector<std::string>& entries, TextEncoding mode)
+        : m_bytes(bytes), m_entries(entries), m_mode(mode) {}
 
     void CutRun(const WeighedLine* first, const WeighedLine* last) {
         m_keys.clear();
@@ -67,7 +76,11 @@ public:
             const std::string_view text = TrimmedLineAt(m_bytes, line->offset);
             const size_t keyStart = m_keys.size();
             m_keys.resize(keyStart + text.size());
-            SortLetters(text, m_keys.data() + keyStart);
+            if (m_mode == TextEncoding::kUtf8) {
+                SortUtf8Letters(text, m_keys.data() + keyStart);
+            } else {
+                SortLetters(text, m_keys.data() + keyStart);
+            }
             m_members.push_back({keyStart, text.size(), line->offset});
         }
         std::sort(m_members.begin(), m_members.end(), [this](const Member& a, const Member& b) {
@@ -100,6 +113,7 @@ private:
 
     std::string_view m_bytes;
     std::vector<std::string>& m_entries;
+    TextEncoding m_mode;
     std::string m_keys;
     std::vector<Member> m_members;
 };
@@ -122,13 +136,14 @@ const LetterWeights& DefaultLetterWeights() {
     return weights;
 }
 
-std::vector<std::string> AnagramGroupEntries(std::string_view bytes, const LetterWeights& weights) {
-    std::vector<WeighedLine> lines = WeighLines(bytes, weights);
+std::vector<std::string> AnagramGroupEntries(std::string_view bytes, const LetterWeights& weights,
+                                             TextEncoding mode) {
+    std::vector<WeighedLine> lines = WeighLines(bytes, weights, mode);
     std::sort(lines.begin(), lines.end(),
               [](const WeighedLine& a, const WeighedLine& b) { return a.weight < b.weight; });
 
     std::vector<std::string> entries;
-    GroupCutter cutter(bytes, entries);
+    GroupCutter cutter(bytes, entries, mode);
     size_t run = 0;
     for (size_t i = 1; i <= lines.size(); ++i) {
         if (i < lines.size() && lines[i].weight == lines[run].weight) continue;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/utf8.h"
+
 namespace ft {
 
 using LetterWeights = std::array<std::uint64_t, 256>;
@@ -28,7 +30,12 @@ const LetterWeights& DefaultLetterWeights();
 // blank. `bytes` is the whole file as binary mode reads it; each line is trimmed of its
 // trailing bytes 1..32 and lines of fewer than two bytes take no part. A line that holds
 // blanks keys on its blanks too and is listed as itself.
+//
+// In UTF-8 mode a key is the line's characters sorted by code point (texttools/utf8letters.h)
+// and lines of fewer than two characters take no part. The weights stay those of the bytes:
+// lines with the same characters have the same bytes, so they still weigh the same.
 std::vector<std::string> AnagramGroupEntries(std::string_view bytes,
-                                             const LetterWeights& weights = DefaultLetterWeights());
+                                             const LetterWeights& weights = DefaultLetterWeights(),
+                                             TextEncoding mode = TextEncoding::kBytes);
 
 }  // namespace ft

@@ -6,6 +6,7 @@
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -15,6 +16,10 @@ namespace ft {
 // line, and a size of 100 or more before 10 ("100:" sorts before "10:"). A file that cannot be
 // opened fails with the report box left as it was; memory that runs out fails with
 // "Onvoldoende geheugen".
-CommandResult FindAnagrams(const std::string& name, Operations ops);
+// In UTF-8 mode (the file valid UTF-8 with a multibyte character, or `encoding` kUtf8) lines
+// are anagrams when they hold the same characters; a byte-order mark is no part of the first
+// line. Under kUtf8 a file that is not UTF-8 is refused ("Bestand %s is geen geldige UTF-8").
+CommandResult FindAnagrams(const std::string& name, Operations ops);  // the mode as the file says
+CommandResult FindAnagrams(const std::string& name, Operations ops, EncodingChoice encoding);
 
 }  // namespace ft

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
+#include "textio/utf8.h"
 
 namespace ft {
+
+class Utf8CharCounts;
 
 // One row of the character table.
 struct CharFreqEntry {
@@ -43,10 +47,18 @@ public:
     // CountCharacters in Columns mode over the bytes of a file already read: the same table and
     // ColumnCount, which it returns. For a command that reads its file once.
     int CountColumns(std::string_view bytes);
+    // The same in the mode given (the caller has scanned the bytes): in UTF-8 mode the columns
+    // are the distinct characters above the blank (m_characters).
+    int CountColumns(std::string_view bytes, TextEncoding mode);
 
     // What "TekenFreq" does: counts `name` in report mode. Done also for an empty file (which
     // reports nothing); failed, with the file problem, when the file cannot be read.
-    CommandResult RunCharFrequency(const std::string& name);
+    //
+    // In UTF-8 mode (the file valid UTF-8 with a multibyte character under kAuto, or any file
+    // under kUtf8) characters are counted instead of bytes, into m_characters; a file that is not
+    // UTF-8 under kUtf8 is refused ("Bestand %s is geen geldige UTF-8"). The file is read once:
+    // its bytes and its characters are counted side by side, and the mode is settled at its end.
+    CommandResult RunCharFrequency(const std::string& name, EncodingChoice encoding = EncodingChoice::kAuto);
 
     // Counts the bytes of `name` into m_charTable and numbers the columns (ColumnCount). Failed
     // when the name is empty or the file cannot be read, with the file problem (the table then
@@ -54,13 +66,20 @@ public:
     // memory runs out. An empty file leaves every count and column 0 and the report as it was.
     // Otherwise Report mode replaces the report with the table; Columns mode leaves the report
     // and the percentages as they were.
-    CommandResult CountCharacters(const std::string& name, CountMode mode);
+    CommandResult CountCharacters(const std::string& name, CountMode mode,
+                                  EncodingChoice encoding = EncodingChoice::kAuto);
 
     // The columns of the last count: the distinct byte values above kLastInvisibleByte that
     // occur in the file (0 for an empty file or one that could not be counted).
     int ColumnCount() const { return m_nColumns; }
 
     CharTable m_charTable{};
+
+    // How the last count read the file. In UTF-8 mode m_characters holds one row per character
+    // that occurs, in code-point order (nCode the code point), with its columns: the characters
+    // above the blank, numbered in that order; m_charTable then holds the file's byte counts.
+    TextEncoding m_textMode = TextEncoding::kBytes;
+    std::vector<CharFreqEntry> m_characters;
 
 private:
     void ResetTable();
@@ -69,9 +88,11 @@ private:
     void ListReport(const std::string& name);
 
     CommandResult Count(const std::string& name, CountMode mode);
+    CommandResult ReportCharacters(const std::string& name, CountMode mode, const Utf8CharCounts& characters);
 
     Operations m_ops;
     int m_nColumns = 0;
+    EncodingChoice m_encoding = EncodingChoice::kAuto;
 };
 
 }  // namespace ft

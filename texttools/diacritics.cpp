@@ -14,6 +14,7 @@
 #include "textio/newlinescan.h"
 #include "textio/samefile.h"
 #include "texttools/foldtable.h"
+#include "texttools/utf8fold.h"
 
 namespace ft {
 
@@ -40,13 +41,16 @@ CommandResult OutputRefused(const std::string& name, std::string_view caption, i
 // wants, the block is written as it is, and only a line end that differs makes a cut.
 class FoldedCopy {
 public:
-    explicit FoldedCopy(SafeOutputFile& out) : m_out(out) {}
+    // Whether Block folds the bytes it is given, or is given text folded already (UTF-8).
+    enum class Folding { kBytes, kDone };
+
+    explicit FoldedCopy(SafeOutputFile& out, Folding folding = Folding::kBytes) : m_out(out), m_folding(folding) {}
 
     // Folds and writes `size` bytes at `data`; a CR at their end is kept back until the next
     // block shows whether an LF follows it, and the caller puts it before that block's bytes.
     // False when a write failed.
     bool Block(char* data, size_t size, bool last, std::int64_t& changed) {
-        changed += FoldBytes(data, size);
+        if (m_folding == Folding::kBytes) changed += FoldBytes(data, size);
         m_keptCr = !last && size > 0 && data[size - 1] == '\r';
         if (m_keptCr) --size;
         if (size == 0) return true;
@@ -114,6 +118,7 @@ private:
     }
 
     SafeOutputFile& m_out;
+    Folding m_folding;
     size_t m_from = 0;  // the first byte of the block not yet written
     bool m_ok = true;
     bool m_settled = false;
@@ -128,17 +133,18 @@ private:
 
 DiacriticsFolder::DiacriticsFolder(const Operations& ops) : m_ops(ops) {}
 
-CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const std::string& output) {
+CommandResult DiacriticsFolder::RunDiacritics(const std::string& input, const std::string& output,
+                                              EncodingChoice encoding) {
     m_nRecords = m_nChanged = 0;
     try {
-        return Fold(input, output);
+        return Fold(input, output, encoding);
     } catch (const std::bad_alloc&) {
         // The temporary output went with the unwinding; nothing is replaced.
         return CommandResult::OutOfMemory();
     }
 }
 
-CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string& output) {
+CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string& output, EncodingChoice encoding) {
     if (input.empty()) return CommandResult::FileFailed(input, ENOENT);
     const std::string target = output.empty() ? DefaultOutputName(input) : output;
     m_ops.report.ResetContent();
@@ -146,13 +152,19 @@ CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string
     m_ops.report.AddString("Uitvoer: " + target);
 
     InputFile in;
-    if (!in.Open(input)) return InputRefused(input, kFoldInputCaption, in.Error());
+    if (!in.Open(input, m_ops.specialFiles)) return InputRefused(input, kFoldInputCaption, in.Error());
     // Opening the input itself for writing would lose it before it is read.
     if (SameFile(input, target)) return OutputRefused(target, kFoldOutputCaption, 0);
+    const EncodingDecision encodingDecision = DecideEncoding(input, encoding);
+    if (encodingDecision.refusal) return *encodingDecision.refusal;
     SafeOutputFile out;
-    if (!out.Open(target)) return OutputRefused(target, kFoldOutputCaption, out.Error());
+    if (!out.Open(target, m_ops.specialFiles)) return OutputRefused(target, kFoldOutputCaption, out.Error());
 
-    if (!CopyFolded(in, out)) {
+    in.StopWhen(m_ops.stop);
+    const bool copied =
+        encodingDecision.mode == TextEncoding::kUtf8 ? CopyFoldedUtf8(in, out) : CopyFolded(in, out);
+    if (!copied) {
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
         if (in.Error() != 0) return InputRefused(input, kFoldReadCaption, in.Error());
         return OutputRefused(target, kFoldWriteCaption, out.Error());
     }
@@ -181,6 +193,36 @@ bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out) {
             return false;
         }
         if (got == 0) break;
+    }
+    m_nRecords = copy.Records();
+    return true;
+}
+
+// CopyFolded for UTF-8 text: each block is folded by characters before the copy sees it (one
+// byte for each folded letter), and a lead byte C3 at the end of a block waits for the block
+// after it. The buffer has two bytes in front: a CR kept back by the copy, then that lead byte.
+bool DiacriticsFolder::CopyFoldedUtf8(InputFile& in, SafeOutputFile& out) {
+    std::vector<char> buffer(2 + kReadBlockBytes);
+    FoldedCopy copy(out, FoldedCopy::Folding::kDone);
+    bool keptLead = false;
+    for (;;) {
+        const std::int64_t got = in.Read(buffer.data() + 2, kReadBlockBytes);
+        if (got < 0) return false;
+        const bool last = got == 0;
+        char* start = buffer.data() + 2;
+        size_t size = static_cast<size_t>(got);
+        if (keptLead) {
+            *--start = static_cast<char>(kLatin1UpperLead);
+            ++size;
+        }
+        size = FoldUtf8(start, size, last, keptLead, m_nChanged);
+        if (copy.KeptCr()) {
+            *--start = '\r';
+            ++size;
+        }
+        std::int64_t unused = 0;
+        if (!copy.Block(start, size, last, unused)) return false;
+        if (last) break;
     }
     m_nRecords = copy.Records();
     return true;

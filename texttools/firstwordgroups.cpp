@@ -59,13 +59,16 @@ private:
     std::int64_t m_size = 0;
 };
 
-CommandResult ListRuns(const std::string& name, ReportBox& report) {
+CommandResult ListRuns(const std::string& name, const Operations& ops) {
     LineReader reader(TextMode::Binary);
-    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
+    if (!reader.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, reader.Error());
+    reader.StopWhen(ops.stop);
+    ReportBox& report = ops.report;
     report.ResetContent();
     FirstWordRuns runs(report);
     std::string_view line;
     while (reader.ReadLine(line)) runs.Take(WithoutTrailingControlsAndBlanks(line));
+    if (ops.stop.StopRequested()) return CommandResult::Stopped();
     runs.Finish();
     if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
     return CommandResult::Done();
@@ -75,7 +78,7 @@ CommandResult ListRuns(const std::string& name, ReportBox& report) {
 
 CommandResult ListFirstWordGroups(const std::string& name, Operations ops) {
     try {
-        return ListRuns(name, ops.report);
+        return ListRuns(name, ops);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }

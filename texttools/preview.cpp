@@ -9,6 +9,7 @@
 #include "textio/inputfile.h"
 #include "textio/lineend.h"
 #include "textio/linetrim.h"
+#include "textio/encoding.h"
 #include "textio/standardstream.h"
 
 namespace ft {
@@ -44,9 +45,39 @@ std::string_view NextPiece(std::string_view& text) {
     return piece;
 }
 
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The length of `text` without a last character that is cut off.
+size_t WithoutCutCharacter(std::string_view text) {
+    size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 3 && IsContinuationByte(text[lead - 1])) --lead;
+    if (lead == 0) return text.size();
+    const size_t start = lead - 1;
+    const size_t need = static_cast<size_t>(Utf8SequenceLength(static_cast<unsigned char>(text[start])));
+    return text.size() - start < need ? start : text.size();
+}
+
+// NextPiece in UTF-8 mode: a piece that the length cuts ends before the character it would cut,
+// and a character that the read cut off at the end of the text is left out.
+std::string_view NextUtf8Piece(std::string_view& text) {
+    const size_t newline = text.substr(0, kPreviewPieceBytes).find('\n');
+    if (newline != std::string_view::npos) return NextPiece(text);
+    if (text.size() <= kPreviewPieceBytes) {
+        const std::string_view piece = text.substr(0, WithoutCutCharacter(text));
+        text = {};
+        return piece;
+    }
+    size_t length = kPreviewPieceBytes;
+    while (length > 0 && IsContinuationByte(text[length])) --length;
+    if (length == 0) length = kPreviewPieceBytes;  // no character boundary near: not UTF-8 after all
+    const std::string_view piece = text.substr(0, length);
+    text.remove_prefix(length);
+    return piece;
+}
+
 }  // namespace
 
-CommandResult FilePreview(const std::string& name, std::vector<std::string>& entries) {
+CommandResult FilePreview(const std::string& name, std::vector<std::string>& entries, EncodingChoice encoding) {
     entries.clear();
     if (name.empty()) return CommandResult::FileFailed(name, ENOENT);
     try {
@@ -59,11 +90,16 @@ CommandResult FilePreview(const std::string& name, std::vector<std::string>& ent
         const std::optional<std::string> start = ReadStart(file);
         if (!start) return CommandResult::FileFailed(name, file.Error());
 
+        // The mode is the start's: a preview reads no more of a large file than it shows.
+        Utf8Scanner scanner;
+        if (encoding != EncodingChoice::kBytes) scanner.Feed(*start);
+        if (encoding == EncodingChoice::kUtf8 && !scanner.ValidSoFar()) return NotUtf8Refusal(name);
+        const bool utf8 = ModeFor(encoding, scanner.ValidSoFar(), scanner.HasMultibyte()) == TextEncoding::kUtf8;
         const std::string text = TextModeText(*start);
         std::string_view rest = text;
         entries.emplace_back(name);
         for (int line = 0; line < kPreviewLines && !rest.empty(); ++line) {
-            entries.emplace_back(WithoutTrailingControlsAndBlanks(NextPiece(rest)));
+            entries.emplace_back(WithoutTrailingControlsAndBlanks(utf8 ? NextUtf8Piece(rest) : NextPiece(rest)));
         }
         entries.emplace_back("...");
         return CommandResult::Done();
@@ -73,9 +109,9 @@ CommandResult FilePreview(const std::string& name, std::vector<std::string>& ent
     }
 }
 
-CommandResult ShowFilePreview(const std::string& name, ReportBox& report) {
+CommandResult ShowFilePreview(const std::string& name, ReportBox& report, EncodingChoice encoding) {
     std::vector<std::string> entries;
-    if (CommandResult result = FilePreview(name, entries); result.Failed()) return result;
+    if (CommandResult result = FilePreview(name, entries, encoding); result.Failed()) return result;
     try {
         report.ResetContent();
         for (const std::string& entry : entries) report.AddString(entry);

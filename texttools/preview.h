@@ -8,6 +8,7 @@
 
 #include "framework/commandresult.h"
 #include "framework/reportbox.h"
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -20,9 +21,16 @@ constexpr size_t kPreviewPieceBytes = 299;
 // is empty, names no regular file (it never waits for a pipe's writer) or the file cannot be
 // read (the file problem says why), or when memory runs out ("Onvoldoende geheugen"). On the
 // command line "-" is standard input, read as it comes.
-CommandResult FilePreview(const std::string& name, std::vector<std::string>& entries);
+//
+// In UTF-8 mode, which the start of the file read settles (valid UTF-8 as far as it goes, with a
+// multibyte character, under kAuto), a piece never ends inside a character, so it may be shorter
+// than kPreviewPieceBytes; under kUtf8 a start that is not UTF-8 is refused ("Bestand %s is geen
+// geldige UTF-8").
+CommandResult FilePreview(const std::string& name, std::vector<std::string>& entries,
+                          EncodingChoice encoding = EncodingChoice::kAuto);
 
 // Replaces the report with the preview. Failed as FilePreview, with the report unchanged.
-CommandResult ShowFilePreview(const std::string& name, ReportBox& report);
+CommandResult ShowFilePreview(const std::string& name, ReportBox& report,
+                              EncodingChoice encoding = EncodingChoice::kAuto);
 
 }  // namespace ft

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "framework/format.h"
+#include "textio/encoding.h"
 #include "textio/samefile.h"
 #include "texttools/diacritics.h"
 
@@ -21,6 +22,14 @@ size_t LineLength(std::string_view line) {
     return !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
 }
 
+// In UTF-8 mode: the line's characters without the newline; a byte-order mark before the first
+// line is no character of it.
+size_t Utf8LineLength(std::string_view line, bool firstLine) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (firstLine) line = WithoutBom(line);
+    return CountUtf8Chars(line);
+}
+
 }  // namespace
 
 LengthSplitter::LengthSplitter(const Operations& ops) : m_ops(ops) {}
@@ -34,7 +43,8 @@ std::string LengthSplitter::OutputName(const std::string& input, int length) {
     return input.substr(0, baseEnd) + Format("%02d.doc", length);
 }
 
-CommandResult LengthSplitter::RunSplit(const std::string& input, int maxLength) {
+CommandResult LengthSplitter::RunSplit(const std::string& input, int maxLength, EncodingChoice encoding) {
+    m_encoding = encoding;
     maxLength = std::clamp(maxLength, kSplitMinLength, kSplitMaxLength);
     m_files = {};
     m_order.clear();
@@ -54,7 +64,11 @@ CommandResult LengthSplitter::RunSplit(const std::string& input, int maxLength) 
 // over their targets: nothing that needs memory comes after a target was replaced.
 CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     LineReader in(TextMode::Text);
-    if (!in.Open(input)) return CommandResult::FileFailed(input, in.Error());
+    if (!in.Open(input, m_ops.specialFiles)) return CommandResult::FileFailed(input, in.Error());
+    in.StopWhen(m_ops.stop);
+    const EncodingDecision decision = DecideEncoding(input, m_encoding);
+    if (decision.refusal) return *decision.refusal;
+    m_mode = decision.mode;
     m_ops.report.ResetContent();
     m_ops.report.AddString("Splitsen " + input);
     ShowProgress(in);
@@ -62,6 +76,7 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     if (!DistributeLines(in, input, maxLength)) {
         // Nothing is replaced by a split of part of the file.
         m_files = {};
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
         return CommandResult::FileFailed(input, in.Error());
     }
     FinishFiles(input);
@@ -75,19 +90,23 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
 }
 
 // Reads the input once and writes every line to the file of its length. False when the input
-// could not be read to its end.
+// could not be read to its end, or a stop was requested.
 bool LengthSplitter::DistributeLines(LineReader& in, const std::string& input, int maxLength) {
     const size_t cap = static_cast<size_t>(maxLength);
     LineBlock block;
+    bool firstLine = true;
     while (in.ReadBlock(block, std::numeric_limits<size_t>::max())) {
         for (const std::string_view line : block.lines) {
-            const int length = static_cast<int>(std::min(LineLength(line), cap));
+            const size_t measured = m_mode == TextEncoding::kUtf8 ? Utf8LineLength(line, firstLine) : LineLength(line);
+            firstLine = false;
+            const int length = static_cast<int>(std::min(measured, cap));
             LengthFile& slot = m_files[length];
             if (!slot.file && !slot.failed) OpenFile(length, input, block.firstLineEnd);
             if (slot.failed) continue;
             if (!slot.file->WriteRecord(line)) slot.failed = true;
             ++slot.count;
         }
+        if (m_ops.stop.StopRequested()) return false;
         ShowProgress(in);
     }
     return !in.Failed();
@@ -106,7 +125,7 @@ void LengthSplitter::OpenFile(int length, const std::string& input, LineEnd line
         return;
     }
     slot.file = std::make_unique<SafeOutputFile>(lineEnd, kSplitFileBuffer);
-    if (!slot.file->Open(name)) {
+    if (!slot.file->Open(name, m_ops.specialFiles)) {
         slot.failed = true;
         if (!m_writeProblem) m_writeProblem = FileProblem{name, slot.file->Error(), FileRole::kOutput};
         slot.file.reset();

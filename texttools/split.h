@@ -19,6 +19,7 @@
 #include "framework/operations.h"
 #include "textio/linereader.h"
 #include "textio/safefile.h"
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -38,7 +39,10 @@ public:
     // memory ran out ("Onvoldoende geheugen"). Failed at the end when an output file could not
     // be written (the file problem names it) or is the input (refused with the warning
     // "Fout bij openen uitvoerbestand" and its name); the other files are written.
-    CommandResult RunSplit(const std::string& input, int maxLength);
+    // In UTF-8 mode (textio/encoding.h) a line's length is its number of characters, a byte-order
+    // mark not counted; under kUtf8 an input that is not UTF-8 is refused ("Bestand %s is geen
+    // geldige UTF-8") before anything is reported or written.
+    CommandResult RunSplit(const std::string& input, int maxLength, EncodingChoice encoding = EncodingChoice::kAuto);
 
     // The output file for `length`: the input's name without its extension (from the last dot
     // of the file-name part, unless that dot is its first byte: .woorden keeps its name), the
@@ -66,6 +70,8 @@ private:
     std::array<LengthFile, kSplitMaxLength + 1> m_files;
     std::vector<int> m_order;                    // the lengths in order of their first line
     int m_nProgress = -1;                        // the progress bar's position
+    EncodingChoice m_encoding = EncodingChoice::kAuto;
+    TextEncoding m_mode = TextEncoding::kBytes;  // how the lines are measured
     std::optional<FileProblem> m_writeProblem;   // the first output that could not be written
     std::optional<std::string> m_inputAsOutput;  // the first output that is the input itself
 };

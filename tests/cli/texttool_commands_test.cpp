@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/tempdir.h"
 
@@ -54,6 +55,28 @@ TEST(TextToolCommandTest, UnreadableInputFailsWithAMessage) {
         EXPECT_EQ(folder.status, 1) << command;
         EXPECT_EQ(folder.err, "filetools: " + dir.Path() + ": Is a directory\n") << command;
     }
+}
+
+// `--encoding`: every text tool refuses a file that is not UTF-8 under utf-8, and reads a UTF-8
+// file as characters under auto and as bytes under bytes.
+TEST(TextToolCommandTest, EncodingChoosesHowTheTextIsRead) {
+    test::TempDir dir;
+    const std::string bad = dir.File("bad.txt");
+    test::WriteBytes(bad, "caf\xC3\xA9\nna\xEFve\n");
+    for (const std::string& command : std::vector<std::string>{"lettersort", "anagram", "freq", "split", "preview",
+                                                               "fold -o " + dir.File("uit")}) {
+        const auto result =
+            RunCommand(ShellQuote(FILETOOLS_EXE) + " " + command + " --encoding utf-8 " + ShellQuote(bad));
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(result.err, "Oei: Bestand " + bad + " is geen geldige UTF-8\n") << command;
+    }
+    const std::string good = dir.File("goed.txt");
+    test::WriteBytes(good, "caf\xC3\xA9\n");
+    const std::string sort = ShellQuote(FILETOOLS_EXE) + " lettersort ";
+    EXPECT_EQ(RunCommand(sort + ShellQuote(good)).out, "Start lettercobineren\nacf\xC3\xA9\n");
+    EXPECT_EQ(RunCommand(sort + "--encoding=bytes " + ShellQuote(good)).out, "Start lettercobineren\nacf\xA9\xC3\n");
+    const auto wrong = RunCommand(sort + "--encoding latin1 " + ShellQuote(good));
+    EXPECT_EQ(wrong.status, 2);
 }
 
 }  // namespace

@@ -186,8 +186,7 @@ Problem ManyCovers() {
 
 class CoverSolverTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_bStopSearch = 0; }
-    void TearDown() override { g_bStopSearch = 0; }
+    StopToken m_stop;
 };
 
 TEST_F(CoverSolverTest, WorkedExampleFindsBothCoversInOrder) {
@@ -298,12 +297,12 @@ TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
     const CoverProblem built = Built(problem);
 
     for (const auto engine : {CCoverSolver::Engine::kBitSets, CCoverSolver::Engine::kColumnSlots}) {
-        g_bStopSearch = 0;
-        CCoverSolver solver(built, 0);
+        m_stop.Reset();
+        CCoverSolver solver(built, 0, m_stop);
         solver.SetEngine(engine);
         int pumps = 0;
         solver.SetPump([&] {
-            if (++pumps == 20) g_bStopSearch = 1;
+            if (++pumps == 20) m_stop.RequestStop();
         });
         const std::vector<Solution> found = Solve(solver);
         EXPECT_EQ(pumps, 20);
@@ -316,15 +315,15 @@ TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
 
 TEST_F(CoverSolverTest, FirstStepPumpsAndAStopThereStillRecordsACompleteCover) {
     const CoverProblem problem = Built({2, {0, 1}, {}});
-    CCoverSolver solver(problem, 0);
-    solver.SetPump([] { g_bStopSearch = 1; });
+    CCoverSolver solver(problem, 0, m_stop);
+    solver.SetPump([this] { m_stop.RequestStop(); });
     EXPECT_EQ(Solve(solver).size(), 1u);
 }
 
 TEST_F(CoverSolverTest, StopRequestedBeforeSolveFindsNothing) {
     const CoverProblem problem = Built({2, {}, {{0, 1}}});
-    CCoverSolver solver(problem, 0);
-    g_bStopSearch = 1;
+    CCoverSolver solver(problem, 0, m_stop);
+    m_stop.RequestStop();
     EXPECT_TRUE(Solve(solver).empty());
 }
 

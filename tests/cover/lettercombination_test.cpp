@@ -24,11 +24,11 @@ const std::string kNone = "Geen resultaat gevonden";
 
 class LetterCombinationTest : public ::testing::Test {
 protected:
-    void TearDown() override { g_bStopSearch = 0; }
-
+    // Each run starts without a stop request, as a front end starts a command.
     CommandResult Run(const std::string& bytes, std::int64_t max = 0, CCoverSolver::PumpMessages pump = {}) {
         const std::string path = m_dir.File("lines.txt");
         test::WriteBytes(path, bytes);
+        m_record.stop.Reset();
         return m_combination.RunLetterCombination(path, max, std::move(pump));
     }
 
@@ -224,7 +224,7 @@ TEST_F(LetterCombinationTest, MaximumAndStopKeepTheFirstCombinations) {
 
     int pumps = 0;
     const CommandResult stopped = Run(ManyCombinations(), 0, [&] {
-        if (++pumps == 3) g_bStopSearch = 1;
+        if (++pumps == 3) m_record.stop.RequestStop();
     });
     EXPECT_EQ(stopped.outcome, Outcome::kStopped);
     const Lines& found = m_record.report.lines;
@@ -238,7 +238,7 @@ TEST_F(LetterCombinationTest, MaximumAndStopKeepTheFirstCombinations) {
 // A stop before the first combination is found: the search may have left some unfound, so the
 // listing ends with its count, never with "Geen resultaat gevonden".
 TEST_F(LetterCombinationTest, AStopBeforeAnythingIsFoundCountsNone) {
-    const CommandResult result = Run(ManyCombinations(), 0, [] { g_bStopSearch = 1; });
+    const CommandResult result = Run(ManyCombinations(), 0, [this] { m_record.stop.RequestStop(); });
     EXPECT_EQ(result.outcome, Outcome::kStopped);
     EXPECT_EQ(m_record.report.lines, (Lines{kStart, "Klaar, 0 regels"}));
 }

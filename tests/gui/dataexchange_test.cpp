@@ -19,14 +19,14 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("member");
         QTest::addColumn<QString>("warning");
-        const QString range = QStringLiteral("Please enter an integer between 2 and 99.");
+        const QString range = QStringLiteral("Voer een geheel getal in tussen 2 en 99.");
         QTest::newRow("7") << "7" << true << 7 << QString();
         QTest::newRow("2") << "2" << true << 2 << QString();
         QTest::newRow("99") << "99" << true << 99 << QString();
         QTest::newRow("1") << "1" << false << 19 << range;
         QTest::newRow("100") << "100" << false << 19 << range;
         QTest::newRow("huge") << "99999999999" << false << 19 << range;
-        QTest::newRow("empty") << "" << false << 19 << QStringLiteral("Please enter an integer.");
+        QTest::newRow("empty") << "" << false << 19 << QStringLiteral("Voer een geheel getal in.");
     }
 
     // Typed into the split length field, the length reaches the member at the next saving exchange, here

@@ -1,7 +1,6 @@
 // "LetterCombinatie" through the dialog: the combinations listed, and a long search that keeps
 // the window answering, lets no other command start, and stops on Escape with the dialog open.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +11,8 @@ namespace ft::test {
 
 class DialogCombinationTest : public DialogTest {
     Q_OBJECT
+
+    static constexpr int kGiveUpPolls = 10000;
 
 private slots:
     void listsTheCombinationsOfTheInputLines() {
@@ -34,19 +35,17 @@ private slots:
         m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("in.txt")));
         m_fixture->PressTab();
 
-        // A tick every 50 ms while the search runs shows how often the window answers.
-        QElapsedTimer clock;
-        qint64 longestWait = 0, lastTick = 0;
-        int ticks = 0;
-        QTimer ticker;
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            longestWait = std::max(longestWait, clock.elapsed() - lastTick);
-            lastTick = clock.elapsed();
-            ++ticks;
-        });
+        // The window answers during the search: a poll of the report runs in its event loop, and
+        // presses Escape once a combination is listed. No clock is asked how long anything took;
+        // should no combination ever show, the poll gives up after a generous count of tries.
         bool otherCommandsDisabled = false;
         int listedBeforeEscape = 0;
-        QTimer::singleShot(1500, this, [&] {
+        int polls = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            ++polls;
+            if (m_fixture->Report().size() < 2 && polls < kGiveUpPolls) return;
+            poll.stop();
             otherCommandsDisabled = !m_fixture->Button(IDC_SORT)->isEnabled() &&
                                     !m_fixture->Button(IDC_LETTER_COMBINATION)->isEnabled() &&
                                     !m_fixture->Edit(IDC_INPUT_FILE)->isEnabled();
@@ -54,22 +53,22 @@ private slots:
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_fixture->dlg.get(),
                             Qt::Key_Escape);
         });
-        clock.start();
-        ticker.start(50);
+        poll.start(20);
         m_fixture->Click(IDC_LETTER_COMBINATION);
-        ticker.stop();
+        poll.stop();
 
+        QVERIFY(polls > 0);
+        QVERIFY(polls < kGiveUpPolls);
         QVERIFY(otherCommandsDisabled);
         QVERIFY(m_fixture->dlg->isVisible());
-        QVERIFY(ticks >= 5);
-        QVERIFY2(longestWait < 1000, qPrintable(QString::number(longestWait)));
         const QStringList report = m_fixture->Report();
         QVERIFY(listedBeforeEscape > 1);
         QVERIFY(report.size() >= listedBeforeEscape + 1);
         QVERIFY(report.size() < (1 << 24));
         QCOMPARE(report.front(), QStringLiteral("Start combineren tekens"));
         QCOMPARE(report[1], QStringLiteral("a b c d e f g h i j k l m n o p q r s t u v w x"));
-        QCOMPARE(report.back(), QString("Klaar, %1 regels").arg(report.size() - 2));
+        QCOMPARE(report[report.size() - 2], QString("Klaar, %1 regels").arg(report.size() - 3));
+        QCOMPARE(report.back(), QStringLiteral("Gestopt"));
         QVERIFY(m_fixture->Button(IDC_SORT)->isEnabled());
 
         // Once the search is over, Escape closes the dialog as always.

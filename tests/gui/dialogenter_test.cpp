@@ -31,6 +31,7 @@ private:
 
     void PressEnter(Qt::Key key = Qt::Key_Return, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QVERIFY(m_fixture->WaitForCommand());
     }
 
     QString Status() const { return m_fixture->Edit(IDC_STATUS)->text(); }

@@ -1,10 +1,12 @@
 // The dialog as it opens: every control of the template where the template puts it, with its
-// caption, kind, tab order and default state, and every caption readable.
+// caption, kind, tab order and default state, and every caption readable; a larger window gives
+// its room to the report box.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +15,7 @@
 
 #include "app/controltemplate.h"
 #include "app/dialogunits.h"
+#include "app/reportview.h"
 #include "app/textfit.h"
 #include "sortmerge/mergeoptions.h"
 #include "support/dialogtest.h"
@@ -31,7 +34,7 @@ bool HasKind(const QWidget* widget, ControlKind kind) {
     case ControlKind::HiddenEdit: return qobject_cast<const QLineEdit*>(widget) != nullptr;
     case ControlKind::Radio: return qobject_cast<const QRadioButton*>(widget) != nullptr;
     case ControlKind::CheckBox: return qobject_cast<const QCheckBox*>(widget) != nullptr;
-    case ControlKind::ListBox: return qobject_cast<const QListView*>(widget) != nullptr;
+    case ControlKind::ListBox: return qobject_cast<const ReportView*>(widget) != nullptr;
     case ControlKind::ProgressBar: return qobject_cast<const QProgressBar*>(widget) != nullptr;
     case ControlKind::Label: return qobject_cast<const QLabel*>(widget) != nullptr;
     case ControlKind::GroupBox: return qobject_cast<const QGroupBox*>(widget) != nullptr;
@@ -63,7 +66,9 @@ private slots:
             const ControlTemplate& row = rows[i];
             QWidget* widget = controls[i];
             const QString where = QStringLiteral("row %1, id %2").arg(i + 1).arg(row.id);
-            QVERIFY2(widget->parentWidget() == m_fixture->dlg.get(), qPrintable(where));
+            // All on one page of the window, none inside another control.
+            QVERIFY2(widget->parentWidget() == controls.front()->parentWidget(), qPrintable(where));
+            QVERIFY2(widget->window() == m_fixture->dlg.get(), qPrintable(where));
             QVERIFY2(HasKind(widget, row.kind), qPrintable(where));
             if (row.kind != ControlKind::Edit && row.kind != ControlKind::NumberEdit) {
                 QCOMPARE(Caption(widget), QString::fromUtf8(row.caption));
@@ -110,13 +115,15 @@ private slots:
         }
     }
 
-    void windowIsFixedWithoutMaximise() {
+    void windowOpensAtTheTemplateSizeAndCanGrow() {
         CFileToolsDlg* dlg = m_fixture->dlg.get();
         const DialogUnits units(dlg->font());
+        const QSize templateSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight));
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Bestanden sorteren, splitsen, samenvoegen"));
-        QCOMPARE(dlg->size(), QSize(units.ToPixelsX(kDialogWidth), units.ToPixelsY(kDialogHeight)));
-        QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
-        QVERIFY(!(dlg->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(dlg->size(), templateSize);
+        QCOMPARE(dlg->minimumSize(), templateSize);
+        QVERIFY(dlg->maximumWidth() > 4 * templateSize.width() && dlg->maximumHeight() > 4 * templateSize.height());
+        QVERIFY(dlg->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(dlg->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(dlg->isWindow() && dlg->parentWidget() == nullptr);
         QVERIFY(!dlg->windowIcon().isNull());
@@ -125,6 +132,42 @@ private slots:
         // Centred on the screen, give or take the title bar and frame the window manager adds.
         QVERIFY2(qAbs(offCentre.x()) <= 40 && qAbs(offCentre.y()) <= 40,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    // The report box takes the room of a larger window; "Kopieer" and the version text beside it
+    // follow the edges; every other control stays where the template puts it, and all is in sight.
+    void reportBoxTakesTheRoomOfALargerWindow() {
+        CFileToolsDlg* dlg = m_fixture->dlg.get();
+        const auto& controls = dlg->Controls();
+        QWidget* report = dlg->Control(IDC_REPORT);
+        QWidget* copy = dlg->Control(IDC_COPY_REPORT);
+        QWidget* version = controls[kVersionLabelRow];
+        std::vector<QRect> before;
+        for (QWidget* widget : controls) before.push_back(widget->geometry());
+        const QSize reportBefore = report->size();
+        const QSize extra(160, 120);
+        dlg->resize(dlg->size() + extra);
+        QTRY_COMPARE(report->size(), reportBefore + extra);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            QRect expected = before[i];
+            if (controls[i] == report) expected.setSize(expected.size() + extra);
+            if (controls[i] == copy) expected.translate(extra.width(), extra.height());
+            if (controls[i] == version) expected.translate(extra.width(), 0);
+            QCOMPARE(controls[i]->geometry(), expected);
+            if (controls[i]->isVisible()) {
+                const QRect inWindow(controls[i]->mapTo(dlg, QPoint(0, 0)), controls[i]->size());
+                QVERIFY2(dlg->rect().contains(inWindow), qPrintable(controls[i]->objectName()));
+            }
+        }
+        for (QWidget* other : {copy, version}) QVERIFY(!other->geometry().intersects(report->geometry()));
+        QVERIFY(!version->geometry().intersects(copy->geometry()));
+    }
+
+    // The columns of a frequency table and the byte positions of a preview line up.
+    void reportBoxUsesTheFixedWidthFont() {
+        const QWidget* report = m_fixture->dlg->Control(IDC_REPORT);
+        QCOMPARE(report->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        QVERIFY(QFontInfo(report->font()).fixedPitch());
     }
 
     void startsWithTheDefaults() {

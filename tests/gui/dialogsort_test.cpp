@@ -34,10 +34,12 @@ private slots:
         QCOMPARE(ReadBytes(input), std::string("b 2\na 1\nb 2\nc 3\na 9\n"));
     }
 
+    // The sort runs on its own thread and the window shows its position every few tens of
+    // milliseconds, so the sort is made long enough for several of them on any machine.
     void progressBarMovesDuringALongSort() {
         TempDir dir;
         std::string lines;
-        for (int i = 0; i < 20000; ++i) lines += std::to_string((i * 7919) % 20000) + "\n";
+        for (int i = 0; i < 2000000; ++i) lines += std::to_string((i * 7919LL) % 2000000) + "\n";
         WriteBytes(dir.File("groot.txt"), lines);
         m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("groot.txt")));
         m_fixture->PressTab();
@@ -47,7 +49,7 @@ private slots:
         m_fixture->Click(IDC_SORT);
         QVERIFY2(shown.size() > 2, qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.back(), 100);
-        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 20000 -> 20000"));
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 2000000 -> 2000000"));
     }
 
     void statusTellsWhatWentWrong_data() {

@@ -1,5 +1,6 @@
 // Leaving a name or key field saves the fields into the members; leaving one of the three
-// input-file fields also shows the preview of the named file in the report box.
+// input-file fields also shows the preview of the named file in the report box, and so does
+// opening the window on a file.
 #include <QTest>
 
 #include "support/dialogtest.h"
@@ -114,6 +115,23 @@ private slots:
         m_fixture->TypeInto(IDC_INPUT_FILE, name);
         m_fixture->PressTab();
         QCOMPARE(m_fixture->Report(), QStringList{name} + lines + QStringList{"..."});
+    }
+
+    // `filetools FILE` opens the window with FILE in the input field and its preview shown, the
+    // focus on "Sorteer" as always; a name that cannot be read shows nothing.
+    void windowOpenedOnAFileShowsItsPreview() {
+        for (const QString& name : {m_threeLines, m_threeLines + QStringLiteral(".weg")}) {
+            RecordingDialogServices services;
+            CFileToolsDlg dlg(services);
+            dlg.m_strInputFile = name;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QCOMPARE(qobject_cast<QLineEdit*>(dlg.Control(IDC_INPUT_FILE))->text(), name);
+            QCOMPARE(dlg.m_listReport.GetCount(), name == m_threeLines ? 5L : 0L);
+            if (name == m_threeLines) QCOMPARE(dlg.m_listReport.GetText(4), std::string("..."));
+            QCOMPARE(dlg.focusWidget(), dlg.Control(IDC_SORT));
+            QVERIFY(services.warnings.empty());
+        }
     }
 };
 

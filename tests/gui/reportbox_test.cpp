@@ -1,16 +1,56 @@
 // The Qt side of the framework operations: the report box keeps bytes and shows them as UTF-8
-// or Windows-1252, takes a million lines in batches; the progress bar shows each position.
+// or Windows-1252, takes a million lines in batches, holds ten million in about their own size
+// and copies them without a second copy; the progress bar shows each position.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
+#include <fstream>
 
+#include "app/qtdialogservices.h"
 #include "app/qtprogressbar.h"
 #include "app/qtreportbox.h"
+#include "app/reportstore.h"
+#include "app/reportview.h"
 #include "app/textconvert.h"
 
 namespace ft::test {
+
+namespace {
+
+// The memory the process holds now, in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0;
+    long long resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// `count` lines of nine digits ("000000000", "000000001", ...) added in batches, as a command
+// adds them.
+void AddNumberedLines(ReportBox& box, int count) {
+    constexpr int kBatch = 1 << 15;
+    std::string bytes(static_cast<size_t>(kBatch) * 9, '0');
+    std::vector<std::string_view> lines;
+    for (int first = 0; first < count; first += kBatch) {
+        lines.clear();
+        for (int i = first; i < std::min(count, first + kBatch); ++i) {
+            char* line = bytes.data() + static_cast<size_t>(i - first) * 9;
+            std::snprintf(line, 10, "%09d", i);
+            lines.emplace_back(line, 9);
+        }
+        box.AddStrings(lines);
+    }
+}
+
+}  // namespace
 
 class ReportBoxTest : public QObject {
     Q_OBJECT
@@ -71,6 +111,70 @@ private slots:
         qInfo() << "a million lines added and shown in" << timer.elapsed() << "ms";
         QCOMPARE(box.Model().rowCount(), 1'000'000);
         QCOMPARE(box.GetText(999'999), std::string("regel 999999"));
+    }
+
+    // Every line keeps its bytes: empty ones, lines longer than a block of the store, a zero
+    // byte, and more lines than one table of line ends holds; taken one by one and in batches.
+    void storeKeepsEveryLine() {
+        std::vector<std::string> lines{"", std::string(200'000, 'x'), std::string(1, '\0')};
+        for (int i = 0; i < 150'000; ++i) lines.push_back(i % 5 == 0 ? "" : std::to_string(i) + "caf\xE9");
+        lines.push_back(std::string(70 << 20, 'y'));
+        lines.push_back("na");
+        ReportStore store;
+        const size_t half = lines.size() / 2;
+        for (size_t i = 0; i < half; ++i) store.Append(lines[i]);
+        const std::vector<std::string_view> rest(lines.begin() + static_cast<long>(half), lines.end());
+        store.Append(rest);
+        QCOMPARE(store.Count(), static_cast<std::int64_t>(lines.size()));
+        for (size_t i = 0; i < lines.size(); ++i)
+            QVERIFY2(store.Line(static_cast<std::int64_t>(i)) == lines[i], qPrintable(QString::number(i)));
+    }
+
+    // A copy of the report stays as it was taken while the box is emptied and filled anew; the
+    // clipboard gives it as shown, a line feed after every line.
+    void copyKeepsTheReportAsItWasTaken() {
+        QtReportBox box;
+        for (const char* line : {"caf\xE9", "", "\xC3\xA9\xC3\xA9n", "a\tb"}) box.AddString(line);
+        std::unique_ptr<QMimeData> copy = box.Model().ClipboardData();
+        box.ResetContent();
+        box.AddString("nieuw verslag");
+        const QString expected = QString::fromUtf8("caf\u00E9\n\n\u00E9\u00E9n\na\tb\n");
+        QCOMPARE(copy->text(), expected);
+        QtDialogServices().SetClipboard(std::move(copy));
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+        QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), expected.toUtf8());
+    }
+
+    // Ten million lines of nine bytes, shown in the report's view, take about their own size and
+    // eight bytes a line (a string a line and a list view's layout took five times that), and
+    // the view shows the last one at once. "Kopieer" holds them without a copy until pasted.
+    void holdsTenMillionLinesCompactly() {
+        constexpr int kLines = 10'000'000;
+        ReportView view;
+        view.resize(400, 200);
+        view.show();
+        QtReportBox box;
+        box.Attach(&view);
+        const long long before = ResidentBytes();
+        AddNumberedLines(box, kLines);
+        QCoreApplication::processEvents();
+        view.scrollToBottom();
+        view.grab();
+        const long long grown = ResidentBytes() - before;
+        qInfo() << "ten million lines of 9 bytes:" << grown / kLines << "bytes a line";
+        QVERIFY2(grown < kLines * 24LL, qPrintable(QString::number(grown)));
+        const QModelIndex last = box.Model().index(kLines - 1);
+        QCOMPARE(last.data().toString(), QStringLiteral("009999999"));
+        QVERIFY(view.viewport()->rect().contains(view.visualRect(last)));
+        QCOMPARE(view.indexAt(view.visualRect(last).center()), last);
+
+        const long long beforeCopy = ResidentBytes();
+        std::unique_ptr<QMimeData> copy = box.Model().ClipboardData();
+        box.ResetContent();
+        QVERIFY(ResidentBytes() - beforeCopy < (1 << 20));
+        const QByteArray text = copy->data(QStringLiteral("text/plain"));
+        QCOMPARE(text.size(), kLines * 10LL);
+        QVERIFY(text.endsWith("009999998\n009999999\n"));
     }
 
     void progressBarShowsEachPosition() {

@@ -39,11 +39,14 @@ Block MakeBlock(const KeySet& keys, int count, unsigned seed) {
 }
 
 // Whatever finishes a range, quicksort or the heapsort that takes over past the nesting limit,
-// the records end in the order of CompareRecords.
+// the records end in the order of CompareRecords. The empty key text goes to the prefix sort,
+// so the cases here are key texts that the quicksort itself sorts: one field over the whole of
+// every record (yet not the whole-record key), a short field, and two fields.
 TEST(QuickSorterTest, HeapsortPastTheNestingLimitStillSorts) {
-    for (const char* text : {"", "2,3", "3,1,1,2"}) {
+    for (const char* text : {"1,100", "2,3", "3,1,1,2"}) {
         KeySet keys;
         ASSERT_EQ(keys.ParseKeyPositions(text), 0);
+        ASSERT_FALSE(keys.IsWholeRecord()) << text;
         for (int maxLevel : {0, 3, -1}) {
             Block block = MakeBlock(keys, 5000, 3);
             SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());

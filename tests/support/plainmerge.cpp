@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sortmerge/keyset.h"
+#include "support/codepointkeys.h"
 
 namespace ft::test {
 
@@ -50,7 +51,7 @@ std::vector<std::string> PlainRecords(std::string_view bytes) {
 }
 
 PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_view keys, int order, int code,
-                            const std::string& nameA, const std::string& nameB) {
+                            const std::string& nameA, const std::string& nameB, PlainKeys counting) {
     KeySet keySet;
     keySet.m_nSortOrder = order;
     keySet.ParseKeyPositions(keys);
@@ -61,9 +62,22 @@ PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_
     PlainMergeResult result;
     PlainInput inputs[2] = {{PlainRecords(a)}, {PlainRecords(b)}};
     const std::string* names[2] = {&nameA, &nameB};
+    const CodePointOrder codePoints(keySet);
+    auto compare = [&](const std::string& x, const std::string& y) {
+        return counting == PlainKeys::kCodePoints ? codePoints(x, y) : keySet.CompareRecords(x, y);
+    };
+    const std::string* withBom[2] = {nullptr, nullptr};
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    for (int i = 0; i < 2 && counting == PlainKeys::kCodePoints; ++i) {
+        std::vector<std::string>& records = inputs[i].records;
+        if (records.empty() || records[0].rfind(kBom, 0) != 0) continue;
+        records[0].erase(0, kBom.size());
+        withBom[i] = &records[0];
+    }
     std::int64_t written = 0;
     std::int64_t pairs = 0;
     auto write = [&](const std::string& record) {
+        if (&record == withBom[0] || &record == withBom[1]) result.c += kBom;
         result.c += record.substr(0, record.size() - 1) + lineEnd;
         ++written;
     };
@@ -77,7 +91,7 @@ PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_
         const std::string& record = in.records[in.next++];
         ++in.read;
         if (in.current != nullptr) {
-            const int outcome = keySet.CompareRecords(record, *in.current);
+            const int outcome = compare(record, *in.current);
             if (outcome < 0) {
                 result.warning = "Volgordefout record " + std::to_string(in.read) + "\n" + Shown(*in.current) +
                                  Shown(record) + "\n" + *names[i];
@@ -93,7 +107,7 @@ PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_
     while (inputs[0].current != nullptr || inputs[1].current != nullptr) {
         const int d = inputs[0].current == nullptr   ? 1
                       : inputs[1].current == nullptr ? -1
-                                                     : keySet.CompareRecords(*inputs[0].current, *inputs[1].current);
+                                                     : compare(*inputs[0].current, *inputs[1].current);
         if (d < 0) {
             if (code == 1 || code == 2 || code == 4 || code == 5) write(*inputs[0].current);
             ++inputs[0].taken;

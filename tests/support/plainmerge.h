@@ -22,9 +22,14 @@ struct PlainMergeResult {
     std::vector<std::string> report;  // the six count lines, when done
 };
 
+// How the key positions count: bytes, or the code points of UTF-8 text, where a byte-order
+// mark at the start of A or B is left out of its first record's keys and written with it.
+enum class PlainKeys { kBytes, kCodePoints };
+
 // Merges A and B, named `nameA` and `nameB` in messages, under the key text and sort order,
 // by merge code 1..5.
 PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_view keys, int order, int code,
-                            const std::string& nameA, const std::string& nameB);
+                            const std::string& nameA, const std::string& nameB,
+                            PlainKeys counting = PlainKeys::kBytes);
 
 }  // namespace ft::test

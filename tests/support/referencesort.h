@@ -1,12 +1,14 @@
 // The plain reference of the file sort's order: a recursive rendering of the quicksort's steps
 // (middle entry as pivot, two scans that stop at entries equal to it, exchange, recurse left
-// then right) over whole records, compared with KeySet::CompareRecords. The order of records
-// that are equal on the keys follows from these steps alone, so the sort must give exactly
-// this order, whatever fast paths it takes.
+// then right) over whole records, compared with KeySet::CompareRecords or another order of the
+// same sign (such as the code-point reference of tests/support/codepointkeys.h). The order of
+// records that are equal on the keys follows from these steps alone, so the sort must give
+// exactly this order, whatever fast paths it takes.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,17 +16,18 @@
 
 namespace ft::test {
 
+template <typename Order = KeySet>
 class ReferenceQuickSort {
 public:
-    ReferenceQuickSort(const KeySet& keys, std::vector<std::string_view>& records) : m_keys(keys), m_records(records) {}
+    ReferenceQuickSort(const Order& keys, std::vector<std::string_view>& records) : m_keys(keys), m_records(records) {}
 
     void Sort(long lo, long hi) {
         const std::string_view pivot = m_records[static_cast<size_t>((lo + hi) / 2)];
         long i = lo;
         long j = hi;
         do {
-            while (m_keys.CompareRecords(At(i), pivot) < 0) ++i;
-            while (m_keys.CompareRecords(At(j), pivot) > 0) --j;
+            while (Compare(At(i), pivot) < 0) ++i;
+            while (Compare(At(j), pivot) > 0) --j;
             if (i <= j) std::swap(At(i++), At(j--));
         } while (i <= j);
         if (lo < j) Sort(lo, j);
@@ -33,8 +36,15 @@ public:
 
 private:
     std::string_view& At(long k) { return m_records[static_cast<size_t>(k)]; }
+    int Compare(std::string_view a, std::string_view b) const {
+        if constexpr (std::is_same_v<Order, KeySet>) {
+            return m_keys.CompareRecords(a, b);
+        } else {
+            return m_keys(a, b);
+        }
+    }
 
-    const KeySet& m_keys;
+    const Order& m_keys;
     std::vector<std::string_view>& m_records;
 };
 

@@ -164,12 +164,10 @@ TEST(SafeOutputFileTest, NeverWaitRefusesAPipeWithoutReader) {
     test::TempDir dir;
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    SetSpecialFileUse(SpecialFileUse::kNeverWait);
     SafeOutputFile out;
-    EXPECT_FALSE(out.Open(fifo));
-    EXPECT_TRUE(out.Open("/dev/null"));
+    EXPECT_FALSE(out.Open(fifo, SpecialFileUse::kNeverWait));
+    EXPECT_TRUE(out.Open("/dev/null", SpecialFileUse::kNeverWait));
     EXPECT_TRUE(out.Commit());
-    SetSpecialFileUse(SpecialFileUse::kWait);
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 

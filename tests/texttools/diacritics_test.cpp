@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"FirstLineEndDecidesLf", "a\nb\r\nc\r\n", "a\nb\nc\n", 3, 0},
         FoldCase{"FirstLineEndDecidesCrLf", "a\r\nb\nc\n\nd", "a\r\nb\r\nc\r\n\r\nd", 5, 0},
         FoldCase{"LoneCrIsAByte", "a\rb\r\n\xD6\r", "a\rb\r\no\r", 2, 1},
-        FoldCase{"MultiByteEncodingFoldedBytewise", "caf\xC3\xA9\n", "caf\xC3\xA9\n", 1, 0}));
+        // A UTF-8 file is folded by characters (tests/texttools/utf8modes_test.cpp).
+        FoldCase{"Utf8FoldedByCharacters", "caf\xC3\xA9\n", "cafe\n", 1, 1}));
 
 // What folding line by line gives: each line without its CR LF or LF, folded, and ended as
 // the first line was.

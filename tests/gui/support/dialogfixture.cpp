@@ -31,10 +31,19 @@ void DialogFixture::PressTab() { QTest::keyClick(QApplication::focusWidget(), Qt
 
 // Check boxes and radio buttons are clicked on their mark, which lies at their left.
 void DialogFixture::Click(int id) {
+    Start(id);
+    WaitForCommand();
+}
+
+void DialogFixture::Start(int id) {
     QWidget* control = dlg->Control(id);
     const bool mark = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
     const QPoint at = mark ? QPoint(control->height() / 2, control->height() / 2) : control->rect().center();
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool DialogFixture::WaitForCommand() {
+    return QTest::qWaitFor([this] { return !dlg->IsCommandRunning(); }, 120000);
 }
 
 QStringList DialogFixture::Report() const {

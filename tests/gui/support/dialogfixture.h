@@ -27,7 +27,13 @@ public:
     void TypeInto(int id, const QString& text);
     // Leaves the focused field with Tab.
     void PressTab();
+    // Clicks the control; a command that the click starts is waited for (WaitForCommand).
     void Click(int id);
+    // Clicks the control and returns at once, also while a command that the click started runs.
+    void Start(int id);
+    // Lets the window's events run until the command has ended and its result is shown; false
+    // when it is still running after a generous while.
+    bool WaitForCommand();
 
     // The report box's lines as shown.
     QStringList Report() const;

@@ -23,7 +23,8 @@ public:
         if (chooserRunsOutOfMemory) throw std::bad_alloc();
         return choice;
     }
-    void SetClipboardText(const QString& text) override { clipboard = text; }
+    // Takes the text as a paste would.
+    void SetClipboard(std::unique_ptr<QMimeData> data) override { clipboard = data->text(); }
 
     std::vector<std::pair<QString, QString>> warnings;  // (text, caption)
     FileChoice choice;                                  // cancelled unless a test scripts otherwise

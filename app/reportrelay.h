@@ -1,0 +1,50 @@
+// The report box a command sees while it runs on its own thread: it only gathers the lines, under
+// a lock, and the window's thread moves them into the real report box now and then (DrainInto),
+// so no widget is touched from the command's thread. The lines lie back to back in batches, a
+// few bytes of bookkeeping per line, and a drain takes a bounded number of them at a time, so
+// that the window keeps answering while a report of millions of lines comes in.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/reportbox.h"
+
+namespace ft {
+
+class ReportRelay : public ReportBox {
+public:
+    // On the command's thread.
+    void ResetContent() override;
+    void AddString(std::string_view text) override;
+    void AddStrings(std::span<const std::string_view> texts) override;
+    // Lines since the last reset, as the command added them; their text is in the window's box.
+    long GetCount() const override;
+    std::string GetText(long index) const override;
+
+    // On the window's thread: a reset asked for since the last drain, then at most `maxLines`
+    // lines in the order they were added. True when lines are still waiting.
+    bool DrainInto(ReportBox& box, size_t maxLines);
+    // Forgets everything waiting (before a command starts).
+    void Clear();
+
+private:
+    struct Batch {
+        std::string bytes;
+        std::vector<size_t> ends;  // where each line ends in `bytes`
+    };
+    static constexpr size_t kBatchLines = 1 << 14;
+
+    void AddLocked(std::string_view text);
+
+    mutable std::mutex m_mutex;
+    bool m_reset = false;
+    std::deque<Batch> m_batches;
+    long m_count = 0;
+};
+
+}  // namespace ft

@@ -1,0 +1,47 @@
+// The text encoding of a merge, settled before its first record is compared: the merge streams
+// and its read-ahead compares records as it reads them, so both inputs are read once beforehand,
+// side by side on two threads, and checked for valid UTF-8. A file is read again by an opening
+// of its own. An input that cannot be read twice (standard input, a pipe) is copied to a
+// temporary file as it is checked, and the merge then reads the copy.
+#pragma once
+
+#include <string>
+
+#include "textio/encoding.h"
+
+namespace ft {
+
+// A temporary copy of an input: removed when it goes (and by the signals that end the program),
+// which is as soon as the merge has opened it.
+class InputCopy {
+public:
+    InputCopy() = default;
+    InputCopy(const InputCopy&) = delete;
+    InputCopy& operator=(const InputCopy&) = delete;
+    ~InputCopy() { Remove(); }
+
+    // Makes an empty copy in the folder for temporary files; -1 with errno set when it cannot be made.
+    int Create();
+    void Remove();
+    const std::string& Path() const { return m_path; }
+    bool Exists() const { return !m_path.empty(); }
+
+private:
+    std::string m_path;
+};
+
+// What the reading of one input found.
+struct InputScan {
+    EncodingScan scan;
+    int error = 0;  // the system's error number of a read (or a write of the copy) that failed
+};
+
+// Checks inputs `a` and `b` on two threads (a regular file until it is found not to be UTF-8),
+// copying each that is not a regular file named by its own name into its InputCopy.
+// Under `wholeRecordKey` with kAuto only a byte-order mark can make the two encodings differ,
+// so a regular file that does not begin with one is not read at all. Throws std::bad_alloc
+// when the buffers cannot be had.
+void ScanMergeInputs(const std::string& a, const std::string& b, EncodingChoice choice, bool wholeRecordKey,
+                     InputScan (&scans)[2], InputCopy (&copies)[2]);
+
+}  // namespace ft
