@@ -15,6 +15,7 @@
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 #include "cli/decimalnumber.h"
+#include "cli/encodingoption.h"
 #include "cover/lettercombination.h"
 #include "texttools/charfrequency.h"
 
@@ -29,6 +30,7 @@ constexpr auto kFlushInterval = std::chrono::milliseconds(250);
 struct CombineArguments {
     std::string input;
     std::int64_t max = 0;
+    EncodingChoice encoding = EncodingChoice::kAuto;
 };
 
 // The stop request that Ctrl-C sets while the command runs.
@@ -80,6 +82,7 @@ int RunCombine(const CombineArguments& args) {
     ConsoleOperations console;
     CharFrequency frequency(console.ops);
     LetterCombination combination(console.ops, frequency);
+    combination.SetEncoding(args.encoding);
     InterruptStopsSearch interrupt(console.stop);
     bool searching = false;
     bool writeFailed = false;
@@ -113,6 +116,7 @@ CommandRunner AddCombineCommand(CLI::App& app) {
     CLI::App* combine = app.add_subcommand(
         "combine", "Combineer regels zodat elk teken uit het bestand precies één keer in de combinatie voorkomt");
     combine->add_option("--max", args->max, "Stop na zoveel combinaties (0 = alle)")->transform(DecimalNumber(0));
+    AddEncodingOption(*combine, args->encoding);
     combine->add_option("INPUT", args->input, "Bestand met de regels (- = standaardinvoer)")->required();
     return [args] { return RunCombine(*args); };
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/consoleoperations.h"
 #include "cli/usagemessage.h"
 #include "framework/version.h"
 #include "textio/standardstream.h"
@@ -88,7 +89,9 @@ int RunFileTools(int argc, char** argv) {
 
     std::vector<CommandRunner> runners;
     for (CommandFactory factory : kCommands) runners.push_back(factory(app));
+    bool quiet = false;
     for (CLI::App* sub : app.get_subcommands({})) {
+        sub->add_flag("-q,--quiet", quiet, "Geen statustekst bij succes (fouten blijven op de standaardfoutuitvoer)");
         sub->group("Opdrachten");
         sub->set_help_flag("-h,--help", "Toon deze hulp en stop");
         UseDutchLabels(*sub);
@@ -106,6 +109,7 @@ int RunFileTools(int argc, char** argv) {
     }
 
     UseDashForStandardStreams();
+    SetQuiet(quiet);
     const auto subcommands = app.get_subcommands({});
     for (size_t i = 0; i < subcommands.size(); ++i) {
         if (subcommands[i]->parsed()) return runners[i]();

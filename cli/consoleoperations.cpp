@@ -33,6 +33,8 @@ void KeepFailure(int& error) {
 // is printed as it comes and must not be held in memory as well.
 constexpr size_t kReportLinesKept = 4096;
 
+bool g_quiet = false;
+
 }  // namespace
 
 void WriteToConsole(std::FILE* stream, std::string_view bytes) {
@@ -75,9 +77,25 @@ std::FILE* ReportStreamFor(std::string_view dataOutput) { return IsStandardOutpu
 ConsoleReportBox::ConsoleReportBox(std::FILE* out, ConsoleProgressBar* bar)
     : m_out(out), m_bar(::isatty(::fileno(out)) != 0 ? bar : nullptr) {}
 
+void SetQuiet(bool quiet) { g_quiet = quiet; }
+
 void ConsoleReportBox::Print(std::string_view bytes) {
     if (m_bar != nullptr) m_bar->Clear();
-    WriteToConsole(m_out, bytes);
+    Emit(bytes);
+}
+
+void ConsoleReportBox::Emit(std::string_view bytes) {
+    if (m_holding) {
+        m_held.append(bytes);
+    } else {
+        WriteToConsole(m_out, bytes);
+    }
+}
+
+void ConsoleReportBox::Release() {
+    m_holding = false;
+    Print(m_held);
+    m_held.clear();
 }
 
 void ConsoleReportBox::Keep(std::string_view text) {
@@ -87,7 +105,7 @@ void ConsoleReportBox::Keep(std::string_view text) {
 void ConsoleReportBox::AddString(std::string_view text) {
     Keep(text);
     Print(text);
-    WriteToConsole(m_out, "\n");
+    Emit("\n");
 }
 
 // The batch is laid out as printed and written at once: one call into the stream per batch
@@ -137,12 +155,17 @@ void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
     if (text.empty() || text.back() != '\n') WriteToConsole(m_err, "\n");
 }
 
+void ConsoleOperations::ReportIsStatus() {
+    if (g_quiet) report.HoldBack();
+}
+
 int ConsoleOperations::Finish(const CommandResult& result) {
+    if (!g_quiet || result.Failed()) report.Release();
     // The report comes before the texts on standard error, also where both go to one file.
     if (std::fflush(stdout) != 0) KeepFailure(g_outError);
     progress.Clear();
     if (result.warning) ConsoleWarningBox(stderr).Show(result.warning->text, result.warning->caption);
-    if (result.status) {
+    if (result.status && (!g_quiet || result.Failed())) {
         WriteToConsole(stderr, *result.status);
         WriteToConsole(stderr, "\n");
     }

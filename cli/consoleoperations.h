@@ -28,14 +28,21 @@ public:
     long GetCount() const override { return static_cast<long>(m_lines.size()); }
     std::string GetText(long index) const override { return m_lines.at(static_cast<size_t>(index)); }
 
+    // From now on the lines are held back instead of printed; Release prints what was held.
+    void HoldBack() { m_holding = true; }
+    void Release();
+
 private:
     void Keep(std::string_view text);
     void Print(std::string_view bytes);
+    void Emit(std::string_view bytes);
 
     std::FILE* m_out;
     ConsoleProgressBar* m_bar;         // null where the lines do not go to a terminal
     std::vector<std::string> m_lines;  // what the box holds since its last reset
     std::string m_batch;               // a batch of lines as printed, to print in one write
+    bool m_holding = false;
+    std::string m_held;  // the lines held back, as they would have been printed
 };
 
 class ConsoleProgressBar : public ProgressBar {
@@ -83,6 +90,11 @@ int CloseStandardStreams(int status);
 // data alone; standard output otherwise.
 std::FILE* ReportStreamFor(std::string_view dataOutput);
 
+// `-q, --quiet`, for every command run after: on success no status text, and no report from a
+// command whose report only tells what it wrote (ConsoleOperations::ReportIsStatus). A command
+// that fails still shows all of it; warnings and errors go to standard error as ever.
+void SetQuiet(bool quiet);
+
 // The framework operations of a command on the command line, and the end of every command.
 struct ConsoleOperations {
     // `dataOutput`: the file the command writes its data to, if any (ReportStreamFor).
@@ -94,6 +106,10 @@ struct ConsoleOperations {
     // end as the signal ends any program, their temporary file removed (textio/temporaryfiles.h).
     StopToken stop;
     Operations ops{report, progress, stop};
+
+    // For a command whose report lines only count what it wrote to its files (merge, split,
+    // fold): under --quiet they are held back, and printed only when the command fails.
+    void ReportIsStatus();
 
     // Ends a command with its result: the report is flushed and the progress bar taken off the
     // terminal; the warning (`CAPTION: TEXT`), the status text as the dialog's status field

@@ -26,6 +26,7 @@ int RunFoldCommand(const FoldArguments& args) {
         return ComplainOfUsage("fold van de standaardinvoer (-) heeft een uitvoerbestand (-o) nodig", "fold");
     }
     ConsoleOperations console(args.output);
+    console.ReportIsStatus();
     DiacriticsFolder folder(console.ops);
     return console.Finish(folder.RunDiacritics(args.input, args.output, args.encoding));
 }

@@ -25,6 +25,7 @@ int RunMergeCommand(MergeArguments& args) {
         return ComplainOfUsage("A en B kunnen niet allebei de standaardinvoer (-) zijn", "merge");
     }
     ConsoleOperations console(args.options.m_strFileC);
+    console.ReportIsStatus();
     args.options.m_nSortOrder = args.descending ? kDescending : kAscending;
     FileMerger merger(console.ops, args.options);
     return console.Finish(merger.RunMerge());

@@ -27,6 +27,7 @@ int RunSplitCommand(const SplitArguments& args) {
         return ComplainOfUsage("split leest geen standaardinvoer (-): de uitvoer heet naar de invoer", "split");
     }
     ConsoleOperations console;
+    console.ReportIsStatus();
     LengthSplitter splitter(console.ops);
     return console.Finish(splitter.RunSplit(args.input, args.maxLength, args.encoding));
 }

@@ -1,29 +1,34 @@
-// CCoverSolver: every exact cover of a set of columns by a set of rows, that is every combination
-// of rows in which each column is set in exactly one chosen row. Depth first with backtracking,
-// always branching on the open column that the fewest still-fitting rows can fill (the lowest
-// such column on ties), trying its rows in increasing row order; so the solutions come out in
-// one fixed order.
+// CCoverSolver: every exact cover of a CoverProblem, that is every combination of rows in which
+// each column is set in exactly one chosen row. Depth first with backtracking, always branching
+// on the open column that the fewest still-fitting rows can fill (the lowest such column on
+// ties), trying its rows in increasing row order; so the solutions come out in one fixed order.
 //
-// The counts behind that choice are kept up to date as rows are covered and uncovered, instead
-// of being counted again at every step: each column keeps the rows that still fit in the front
-// part of its own array, and a row that stops fitting is swapped behind that part in each of its
-// columns (undone by just growing the part again, in reverse order).
+// The counts behind that choice are kept up to date as rows are chosen and given up, instead of
+// being counted again at every step, by one of two engines that find the same solutions in the
+// same order: BitSetSearch (small problems) and ColumnSlotSearch (large ones). What they share
+// lives here: the covered columns, the chosen rows, the choice of a column, the steps with their
+// pump and stop, and the solutions handed on.
 //
 // The solver knows nothing of files, characters or windows. Its outside contacts are the pump
 // callback, which the front end gives it to keep a window answering or to look at a key, and the
 // front end's stop request, which every search step reads.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "cover/coverproblem.h"
 #include "framework/stoptoken.h"
 
 namespace ft {
+
+class ColumnSlotSearch;
 
 class CCoverSolver {
 public:
@@ -33,135 +38,133 @@ public:
 
     using PumpMessages = std::function<void()>;
     // Called for each solution as it is found: its number and its rows in increasing order.
-    using SolutionFound = std::function<void(std::uint64_t number, std::span<const std::uint64_t> rows)>;
+    using SolutionFound = std::function<void(std::uint64_t number, std::span<const std::uint32_t> rows)>;
 
-    // Columns: width × height + extra columns (at least 1). A character other than '0' at
-    // position p of the initial mask marks column p as covered before the search. A maximum of
-    // 0 or less means no limit on the number of solutions. Once `stop` is requested, every search
-    // step returns at once.
-    CCoverSolver(int extraColumns, int width, int height, std::string_view initialMask, std::int64_t maxSolutions,
-                 const StopToken& stop = NeverStopped());
-    virtual ~CCoverSolver();
+    // Which engine keeps the counts of fitting rows. By size: the bit sets up to kBitSetMaxRows
+    // rows and kBitSetMaxColumns columns, the column slots beyond.
+    enum class Engine { kChosenBySize, kBitSets, kColumnSlots };
+    static constexpr std::uint64_t kBitSetMaxRows = 8192;
+    static constexpr std::size_t kBitSetMaxColumns = 512;
+
+    // A maximum of 0 or less means no limit on the number of solutions. Once `stop` is
+    // requested, every search step returns at once. The problem and the token must outlive the
+    // solver.
+    CCoverSolver(const CoverProblem& problem, std::int64_t maxSolutions, const StopToken& stop = NeverStopped());
+    ~CCoverSolver();
 
     CCoverSolver(const CCoverSolver&) = delete;
     CCoverSolver& operator=(const CCoverSolver&) = delete;
 
-    // Appends one row: a character other than '0' at position p means the row has column p.
-    // Characters from the column count on are ignored; a shorter row lacks the columns past it.
-    void AddRow(std::string_view row);
-
     void SetPump(PumpMessages pump) { m_pump = std::move(pump); }
-    // Hands each solution to `found` as it is found. Unless `keepRecords`, the solutions are
-    // then not recorded, so memory does not grow with their number (GetSolution has nothing).
-    void SetSolutionFound(SolutionFound found, bool keepRecords);
+    void SetSolutionFound(SolutionFound found) { m_found = std::move(found); }
+    void SetEngine(Engine engine) { m_engine = engine; }
 
     // Runs the whole search; returns when it is complete, the maximum is reached or a stop was
-    // requested. Called once per solver.
+    // requested.
     void Solve();
 
     std::uint64_t GetSolutionCount() const { return m_nSolutions; }
-    // Solution `number` into `out`: out[0] = its number of rows k, out[1..k] its rows in
-    // increasing order; out = {0} for a number that was not recorded.
-    void GetSolution(std::uint64_t number, std::vector<std::uint64_t>& out) const;
-
-    // m_arrSolutions: the records laid end to end, in the order found.
-    const std::vector<std::uint64_t>& GetRecords() const { return m_arrSolutions; }
-
-    // How the counts of fitting rows are kept. Small problems keep the fitting rows as one bit
-    // set per step and the counts as one array per step; large ones keep per column its
-    // fitting rows in the front part of an array. Both give the same solutions in the same order.
-    enum class Bookkeeping { kChosenBySize, kBitSets, kColumnSlots };
-    static constexpr std::uint64_t kBitSetMaxRows = 8192;
-    static constexpr size_t kBitSetMaxColumns = 512;
-    void SetBookkeeping(Bookkeeping bookkeeping) { m_bookkeeping = bookkeeping; }
-
     // Search steps taken by Solve.
     std::uint64_t GetStepCount() const { return m_nSteps; }
 
-    size_t ColumnCount() const { return m_nColumns; }
-    std::uint64_t RowCount() const { return m_nRows; }
-
-    // True when every row fits and every column holds all its rows again, and the covered set is
-    // the initial mask: the state the search starts from, and must end in.
+    // True when the covered set is the initially covered one, no row is chosen and the engine's
+    // bookkeeping holds every fitting row again: the state the search starts from, and must
+    // end in.
     bool IsAtRest() const;
 
-    // Record of one solution in m_arrSolutions: its number, its row count k, its k rows.
-    static constexpr size_t kRecordNumber = 0;
-    static constexpr size_t kRecordDepth = 1;
-    static constexpr size_t kRecordRows = 2;
-
 private:
-    void SetCoveredMask(std::string_view mask);
-    void BuildColumnRows();
-    bool BeginStep();
-    void SearchSlots(size_t depth);
-    void BuildBitSets();
-    void SearchBits(size_t depth);
-    // The open column with the fewest fitting rows (lowest on ties), kDeadEnd when an open
-    // column has none, or kAllCovered.
-    template <typename FittingRows>
-    std::int64_t ChooseColumn(const FittingRows& fitting) const;
-    bool CanAddRow(std::uint32_t row) const;
-    void CoverRow(std::uint32_t row);
-    void UncoverRow(std::uint32_t row);
-    void RecordSolution(size_t depth);
-    bool MustStop() const;
+    friend class BitSetSearch;
+    friend class ColumnSlotSearch;
 
+    // The open column with the fewest fitting rows (lowest on ties), kDeadEnd when an open
+    // column has none, or kAllCovered. `fittingRows(c)` is the engine's count for column c.
     static constexpr std::int64_t kDeadEnd = -1;
     static constexpr std::int64_t kAllCovered = -2;
+    template <typename FittingRows>
+    std::int64_t ChooseColumn(const FittingRows& fittingRows) const;
 
-    size_t m_nColumns;
-    size_t m_nWordsPerRow;  // 32-bit words per row: (m_nColumns - 1) / 32 + 1
-    std::uint64_t m_nRows = 0;
-    std::vector<std::uint32_t> m_arrRowBits;  // word w of row r at r * m_nWordsPerRow + w
-    std::string m_strInitialMask;
-    std::vector<std::uint32_t> m_pCovered;                  // the columns covered so far, as a row's bits
-    std::vector<std::vector<std::uint32_t>> m_pColumnRows;  // per column its rows, increasing
+    // The start of every search step: false when the search is to stop. The first step pumps,
+    // then every kStepsPerPump-th; the step in which the pump asks for a stop still makes its
+    // choice and records a solution it has reached.
+    bool BeginStep();
+    // The maximum is reached or a stop was requested.
+    bool MustStop() const;
+    // The one place that reads the stop request.
+    bool StopRequested() const;
 
-    // The cells: one per (row, column) pair that is set, row after row, columns increasing. A
-    // cell knows its row's cells, so that a row reached through one column is walked at once.
-    struct Cell {
-        std::uint32_t column;
-        std::uint32_t slot;      // where the cell stands in its column's slots
-        std::uint32_t rowFirst;  // its row's cells: [rowFirst, rowEnd)
-        std::uint32_t rowEnd;
-    };
-    // Per column its cells in m_columnSlots from firstSlot on; the first `fitting` of them
-    // belong to rows that still fit.
-    struct ColumnSlots {
-        std::uint32_t firstSlot;
-        std::uint32_t fitting;
-    };
-    std::vector<Cell> m_cells;
-    std::vector<std::uint32_t> m_cellRow;
-    std::vector<std::uint32_t> m_rowFirstCell;  // row r's cells: [m_rowFirstCell[r], m_rowFirstCell[r+1])
-    std::vector<ColumnSlots> m_columnSlotsOf;
-    std::vector<std::uint32_t> m_columnSlots;
+    // Adds the row to the partial solution and its columns to the covered set; Unchoose undoes
+    // the last Choose. The covered set is a running sum: a row is only chosen when it shares no
+    // column with the set, so no addition carries and the sum is exactly the union of the bits.
+    void Choose(std::uint32_t row);
+    void Unchoose(std::uint32_t row);
+    bool FitsCovered(std::uint32_t row) const { return m_problem.Fits(row, m_covered.data()); }
+    // The partial solution covers every column: hands it on.
+    void RecordSolution();
 
-    // The bit-set bookkeeping: per column the bits of its rows; per search depth the bits of the
-    // rows that fit and the count of fitting rows of each column.
-    static constexpr size_t kRowsPerBitWord = 64;
-    size_t m_nRowWords = 0;
-    std::vector<std::uint64_t> m_columnRowBits;  // column c: [c * m_nRowWords, (c + 1) * m_nRowWords)
-    std::vector<std::uint64_t> m_fittingBits;    // depth d: [d * m_nRowWords, ...)
-    std::vector<std::uint32_t> m_fittingCounts;  // depth d: [d * m_nColumns, ...)
-    std::vector<std::uint32_t> m_cellColumn;     // the column of each cell, packed for the step's inner loop
-    Bookkeeping m_bookkeeping = Bookkeeping::kChosenBySize;
-
-    std::vector<std::uint32_t> m_arrChosen;   // rows of the partial solution, as chosen
-    std::vector<std::uint32_t> m_branchRows;  // per open step, the rows it still has to try
-    std::vector<std::uint64_t> m_sortedRows;  // one solution's rows, for recording
-
-    std::vector<std::uint64_t> m_arrSolutions;  // the records, end to end, in the order found
-    std::vector<size_t> m_solutionStart;        // where each record begins in m_arrSolutions
-    std::uint64_t m_nSolutions = 0;
+    const CoverProblem& m_problem;
     std::int64_t m_nMaxSolutions;
     const StopToken& m_stop;
-    bool m_bKeepSolutions = true;
-    std::uint64_t m_nSteps = 0;
-
+    Engine m_engine = Engine::kChosenBySize;
     PumpMessages m_pump;
     SolutionFound m_found;
+
+    std::vector<std::uint32_t> m_covered;  // the columns covered so far, as a row's bits
+    std::vector<std::uint32_t> m_chosen;   // rows of the partial solution, as chosen
+    std::vector<std::uint32_t> m_solution;  // one solution's rows, increasing, for handing on
+    std::uint64_t m_nSolutions = 0;
+    std::uint64_t m_nSteps = 0;
+    // The column slots are kept after the search, so that IsAtRest can look at them.
+    std::unique_ptr<ColumnSlotSearch> m_columnSlots;
 };
+
+template <typename FittingRows>
+std::int64_t CCoverSolver::ChooseColumn(const FittingRows& fittingRows) const {
+    constexpr std::size_t kBits = CoverProblem::kColumnsPerWord;
+    const std::size_t columns = m_problem.ColumnCount();
+    std::int64_t best = kAllCovered;
+    std::uint32_t fewest = std::numeric_limits<std::uint32_t>::max();
+    for (std::size_t w = 0; w < m_covered.size(); ++w) {
+        std::uint32_t open = ~m_covered[w];
+        const std::size_t columnsInWord = std::min(kBits, columns - w * kBits);
+        if (columnsInWord < kBits) open &= (std::uint32_t{1} << columnsInWord) - 1;
+        while (open != 0) {
+            const std::size_t column = w * kBits + static_cast<std::size_t>(std::countr_zero(open));
+            open &= open - 1;
+            const std::uint32_t fitting = fittingRows(column);
+            if (fitting < fewest) {
+                if (fitting == 0) return kDeadEnd;
+                fewest = fitting;
+                best = static_cast<std::int64_t>(column);
+            }
+        }
+    }
+    return best;
+}
+
+inline bool CCoverSolver::StopRequested() const { return m_stop.StopRequested(); }
+
+inline bool CCoverSolver::MustStop() const {
+    if (m_nMaxSolutions > 0 && m_nSolutions >= static_cast<std::uint64_t>(m_nMaxSolutions)) return true;
+    return StopRequested();
+}
+
+inline bool CCoverSolver::BeginStep() {
+    if (MustStop()) return false;
+    if (m_pump && m_nSteps % kStepsPerPump == 0) m_pump();
+    ++m_nSteps;
+    return true;
+}
+
+inline void CCoverSolver::Choose(std::uint32_t row) {
+    const std::uint32_t* bits = m_problem.RowBits(row);
+    for (std::size_t w = 0; w < m_covered.size(); ++w) m_covered[w] += bits[w];
+    m_chosen.push_back(row);
+}
+
+inline void CCoverSolver::Unchoose(std::uint32_t row) {
+    m_chosen.pop_back();
+    const std::uint32_t* bits = m_problem.RowBits(row);
+    for (std::size_t w = 0; w < m_covered.size(); ++w) m_covered[w] -= bits[w];
+}
 
 }  // namespace ft

@@ -1,17 +1,16 @@
 #include "cover/lettercombination.h"
 
 #include <new>
+#include <vector>
 #include <stdexcept>
 
 #include "framework/format.h"
+#include "textio/encoding.h"
 #include "textio/inputfile.h"
 
 namespace ft {
 
 namespace {
-
-constexpr char kNotInRow = '0';
-constexpr char kInRow = '1';
 
 // How many lines are taken between two looks at the stop flag.
 constexpr std::uint64_t kLinesPerStopCheck = 1 << 16;
@@ -50,29 +49,41 @@ CommandResult LetterCombination::Combine(const std::string& name, std::int64_t m
     }
     if (m_ops.stop.StopRequested()) return EndListing(0);
     const std::string_view text(bytes.data.get(), bytes.size);
-    const int columns = m_frequency.CountColumns(text);
-    if (columns == 0) return CommandResult::Done();
+    const EncodingScan scan = m_encoding == EncodingChoice::kBytes ? EncodingScan{} : EncodingScan::Of(text);
+    if (RefusesEncoding(m_encoding, scan)) return NotUtf8Refusal(name);
+    // The table is counted in either mode, so that the front end finds it as after a count.
+    m_frequency.CountColumns(text);
+    const CharacterColumns columns = ModeFor(m_encoding, scan) == TextEncoding::kUtf8
+                                         ? CharacterColumns::OfUtf8(text)
+                                         : CharacterColumns::OfBytes(m_frequency);
+    if (columns.Count() == 0) return CommandResult::Done();
 
-    CCoverSolver solver(0, columns, 1, std::string(static_cast<size_t>(columns), kNotInRow), maxSolutions,
-                        m_ops.stop);
-    AddCandidates(text, columns, solver);
+    CoverProblem::Builder rows(columns.Count(), {});
+    AddCandidates(text, columns, rows);
     bytes.data.reset();
+    const CoverProblem problem(std::move(rows));
+    CCoverSolver solver(problem, maxSolutions, m_ops.stop);
     solver.SetPump(std::move(pump));
-    solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint64_t> rows) { ListSolution(rows); }, false);
+    solver.SetSolutionFound([this](std::uint64_t, std::span<const std::uint32_t> found) { ListSolution(found); });
     solver.Solve();
     m_nSearchSteps = solver.GetStepCount();
     return EndListing(solver.GetSolutionCount());
 }
 
-// Each line, of any length, is one candidate unless a character occurs in it twice. Bytes up to
-// the blank (a zero byte and a CR among them) cover nothing and are not checked, but stay in the
-// text, less the trailing ones. A stop leaves the rest of the lines out: the search that follows
+// Each line, of any length, is one candidate unless a character occurs in it twice. Characters up
+// to the blank (a zero byte and a CR among them) cover nothing and are not checked, but stay in
+// the text, less the trailing ones. A stop leaves the rest of the lines out: the search that follows
 // returns at once.
-void LetterCombination::AddCandidates(std::string_view text, int columns, CCoverSolver& solver) {
+void LetterCombination::AddCandidates(std::string_view text, const CharacterColumns& characterColumns,
+                                      CoverProblem::Builder& rows) {
     m_arrCandidates.clear();
-    const CharTable& table = m_frequency.m_charTable;
-    const std::string emptyRow(static_cast<size_t>(columns), kNotInRow);
-    std::string row;
+    const bool utf8 = characterColumns.Encoding() == TextEncoding::kUtf8;
+    // A byte-order mark stays with the first line's text, but is no character of it.
+    const size_t bom = utf8 && WithoutBom(text).size() < text.size() ? kUtf8Bom.size() : 0;
+    std::vector<std::uint32_t> columns;
+    // The line in which each column was last met (lines counted from 1), so that a repeat shows
+    // without clearing anything between lines.
+    std::vector<std::uint64_t> lastLineOf(characterColumns.Count(), 0);
     std::uint64_t lines = 0;
     for (size_t start = 0; start < text.size();) {
         if (++lines % kLinesPerStopCheck == 0 && m_ops.stop.StopRequested()) return;
@@ -81,26 +92,28 @@ void LetterCombination::AddCandidates(std::string_view text, int columns, CCover
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
 
-        row = emptyRow;
+        columns.clear();
         bool repeats = false;
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte <= kLastInvisibleByte) continue;
-            char& cell = row[static_cast<size_t>(table[byte].nColumn)];
-            if (cell != kNotInRow) {
+        const char* const lineEnd = line.data() + line.size();
+        for (const char* p = line.data() + (lines == 1 ? bom : 0); p < lineEnd;) {
+            const char32_t character = utf8 ? DecodeUtf8(p) : static_cast<unsigned char>(*p++);
+            const std::uint32_t column = characterColumns.ColumnOf(character);
+            if (column == CharacterColumns::kNoColumn) continue;
+            if (lastLineOf[column] == lines) {
                 repeats = true;
                 break;
             }
-            cell = kInRow;
+            lastLineOf[column] = lines;
+            columns.push_back(column);
         }
         if (repeats) continue;
         m_arrCandidates.push_back(WithoutTrailingWhiteSpace(line));
-        solver.AddRow(row);
+        rows.AddRow(columns);
     }
 }
 
 // One report line: the candidates of the combination in file order, joined by single blanks.
-void LetterCombination::ListSolution(std::span<const std::uint64_t> rows) {
+void LetterCombination::ListSolution(std::span<const std::uint32_t> rows) {
     m_line.clear();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) m_line += ' ';

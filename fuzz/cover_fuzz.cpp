@@ -3,7 +3,7 @@
 // maximum number of solutions (0: no maximum). The rest is a list of column sets separated by
 // bytes 0xFF, each byte naming column byte mod count: first the columns covered before the
 // search, then the rows (at most 150, so that the rows take up to three words of a bit set).
-// Both ways of keeping the fitting rows must find the solutions of a plain recursive search,
+// Both engines must find the solutions of a plain recursive search,
 // each once, in the same order as each other; with a maximum, the first that many of them.
 #include <algorithm>
 #include <cstdint>
@@ -97,25 +97,22 @@ private:
     size_t m_steps = 0;
 };
 
-// The columns as the solver takes a row or a mask: '1' at each column, up to the last one.
-std::string AsMask(const std::set<size_t>& columns) {
-    std::string mask(columns.empty() ? 0 : *columns.rbegin() + 1, '0');
-    for (const size_t column : columns) mask[column] = '1';
-    return mask;
+std::vector<std::uint32_t> AsList(const std::set<size_t>& columns) {
+    return std::vector<std::uint32_t>(columns.begin(), columns.end());
 }
 
 // The solutions the solver finds, in the order it finds them.
-std::vector<Solution> Solve(const Problem& problem, CCoverSolver::Bookkeeping bookkeeping, std::int64_t maxSolutions) {
-    CCoverSolver solver(static_cast<int>(problem.columns), 0, 0, AsMask(problem.covered), maxSolutions);
-    for (const std::set<size_t>& row : problem.rows) solver.AddRow(AsMask(row));
-    solver.SetBookkeeping(bookkeeping);
+std::vector<Solution> Solve(const Problem& problem, CCoverSolver::Engine engine, std::int64_t maxSolutions) {
+    CoverProblem::Builder rows(problem.columns, AsList(problem.covered));
+    for (const std::set<size_t>& row : problem.rows) rows.AddRow(AsList(row));
+    const CoverProblem built(std::move(rows));
+    CCoverSolver solver(built, maxSolutions);
+    solver.SetEngine(engine);
     std::vector<Solution> found;
-    solver.SetSolutionFound(
-        [&](std::uint64_t number, std::span<const std::uint64_t> rows) {
-            Check(number == found.size(), "solutions are numbered in the order found");
-            found.emplace_back(rows.begin(), rows.end());
-        },
-        false);
+    solver.SetSolutionFound([&](std::uint64_t number, std::span<const std::uint32_t> rows) {
+        Check(number == found.size(), "solutions are numbered in the order found");
+        found.emplace_back(rows.begin(), rows.end());
+    });
     solver.Solve();
     Check(solver.GetSolutionCount() == found.size(), "solution count");
     Check(solver.IsAtRest(), "the search ends where it started");
@@ -127,7 +124,7 @@ std::vector<Solution> Solve(const Problem& problem, CCoverSolver::Bookkeeping bo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     using namespace ft::fuzz;
-    using Bookkeeping = ft::CCoverSolver::Bookkeeping;
+    using Engine = ft::CCoverSolver::Engine;
     if (size < 2) return 0;
     const Problem problem = ReadProblem(std::string_view(reinterpret_cast<const char*>(data), size));
     ReferenceSearch reference(problem);
@@ -135,16 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::vector<Solution>& expected = reference.Solutions();
     std::sort(expected.begin(), expected.end());
 
-    const std::vector<Solution> bySlots = Solve(problem, Bookkeeping::kColumnSlots, 0);
+    const std::vector<Solution> bySlots = Solve(problem, Engine::kColumnSlots, 0);
     std::vector<Solution> sorted = bySlots;
     std::sort(sorted.begin(), sorted.end());
     Check(sorted == expected, "the solutions of the plain search, each once");
-    Check(Solve(problem, Bookkeeping::kBitSets, 0) == bySlots, "both bookkeepings find them in one order");
+    Check(Solve(problem, Engine::kBitSets, 0) == bySlots, "both engines find them in one order");
     if (problem.maxSolutions == 0) return 0;
     const std::vector<Solution> first(
         bySlots.begin(), bySlots.begin() + std::min<std::ptrdiff_t>(problem.maxSolutions, std::ssize(bySlots)));
-    for (const Bookkeeping bookkeeping : {Bookkeeping::kColumnSlots, Bookkeeping::kBitSets}) {
-        Check(Solve(problem, bookkeeping, problem.maxSolutions) == first, "the first solutions up to the maximum");
+    for (const Engine engine : {Engine::kColumnSlots, Engine::kBitSets}) {
+        Check(Solve(problem, engine, problem.maxSolutions) == first, "the first solutions up to the maximum");
     }
     return 0;
 }

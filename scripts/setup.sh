@@ -7,12 +7,14 @@ set -euo pipefail
 # clang-tidy the checks of scripts/tidy.sh, appstream and desktop-file-utils the tests of the
 # desktop files, dpkg-dev the dependencies of `cpack -G DEB`; qt6-translations-l10n holds Qt's own
 # texts in Dutch (file chooser, message box buttons).
+# groff-base renders the manual page for its test.
 packages=(
   cmake ninja-build g++ clang clang-format clang-tidy pkg-config ccache git
   appstream desktop-file-utils dpkg-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   libcli11-dev libgtest-dev
   hyperfine time wdutch wamerican-huge
+  groff-base
 )
 
 missing=()

@@ -39,6 +39,36 @@ TEST(CombineCommandTest, PrintsTheCombinationsAndTheCount) {
     EXPECT_EQ(RunCommand(Exe() + " combine --max -1 " + ShellQuote(path)).status, 2);
 }
 
+// é and è share their first byte: two columns as UTF-8, three (one shared) as bytes.
+TEST(CombineCommandTest, EncodingDecidesWhatACharacterIs) {
+    test::TempDir dir;
+    const std::string utf8 = dir.File("utf8.txt");
+    const std::string latin1 = dir.File("latin1.txt");
+    test::WriteBytes(utf8, "\xC3\xA9\n\xC3\xA8\n");
+    test::WriteBytes(latin1, "\xE9\n\xE8\n");
+    const struct {
+        std::string arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {ShellQuote(utf8), 0, "Start combineren tekens\n\xC3\xA9 \xC3\xA8\nKlaar, 1 regels\n", ""},
+        {"--encoding utf-8 " + ShellQuote(utf8), 0, "Start combineren tekens\n\xC3\xA9 \xC3\xA8\nKlaar, 1 regels\n", ""},
+        {"--encoding bytes " + ShellQuote(utf8), 0, "Start combineren tekens\nGeen resultaat gevonden\n", ""},
+        {ShellQuote(latin1), 0, "Start combineren tekens\n\xE9 \xE8\nKlaar, 1 regels\n", ""},
+        {"--encoding utf-8 " + ShellQuote(latin1), 1, "Start combineren tekens\n",
+         "Oei: Bestand " + latin1 + " is geen geldige UTF-8\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto result = RunCommand(Exe() + " combine " + c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(RunCommand(Exe() + " combine --encoding latin1 " + ShellQuote(utf8)).status, 2);
+}
+
 TEST(CombineCommandTest, MissingInputFails) {
     test::TempDir dir;
     const std::string missing = dir.File("weg.txt");

@@ -39,7 +39,7 @@ std::vector<std::string> HelpBlock(const std::string& help, const std::string& h
             inBlock = true;
         } else if (inBlock && line.empty()) {
             break;
-        } else if (inBlock) {
+        } else if (inBlock && !line.starts_with("   ")) {  // deeper: a description's own line
             std::istringstream in(line);
             std::string word;
             in >> word;
@@ -81,6 +81,9 @@ Words OptionsIn(std::string roff) {
     return options;
 }
 
+// The options that the section OPTIES documents for use after any command.
+const Words kAfterAnyCommand = {"-h", "--help", "-q", "--quiet"};
+
 // The manual page as the build makes it, read per command: an entry of OPDRACHTEN starts with a
 // ".TP" and a ".BI" that begins with the command's name, outside the option lists (".RS" to
 // ".RE") inside the entries, and runs up to the next entry.
@@ -116,7 +119,7 @@ struct ManualPage {
         for (size_t i = 0; i < commands.size(); ++i) {
             if (commands[i] != command) continue;
             Words options = OptionsIn(entries[i]);
-            options.insert({"-h", "--help"});
+            options.insert(kAfterAnyCommand.begin(), kAfterAnyCommand.end());
             return options;
         }
         ADD_FAILURE() << "the manual page has no entry for " << command;
@@ -153,7 +156,10 @@ TEST(DocumentedOptionsTest, TheProgramsCommandsAndOptionsAreInTheManualPageAndTh
     const Words offered = Completions("''");
     EXPECT_EQ(Split(offered, false), commands);
     const Words options = HelpOptions("");
-    EXPECT_EQ(OptionsIn(page.generalOptions), options);
+    Words general = OptionsIn(page.generalOptions);
+    general.erase("-q");  // only after a command
+    general.erase("--quiet");
+    EXPECT_EQ(general, options);
     EXPECT_EQ(Split(offered, true), options);
 }
 

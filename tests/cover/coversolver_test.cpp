@@ -1,37 +1,36 @@
 // The exact-cover solver: its worked example, its edge cases, and the order of its solutions
 // against a slow, literal rendering of the search (every open column's rows counted at every
-// step) on random problems.
+// step) on random problems, with either engine.
 #include "cover/coversolver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace ft {
 namespace {
 
-using Solution = std::vector<std::uint64_t>;  // a solution's rows, increasing
+using Solution = std::vector<std::uint32_t>;  // a solution's rows, increasing
+using Columns = std::vector<std::uint32_t>;
+
+struct Problem {
+    size_t columns = 1;
+    Columns covered;           // before the search
+    std::vector<Columns> rows;  // the columns of each row
+};
 
 // The search done the plain way, step by step: columns and rows as bit sets of 32-bit words;
 // at every step each open column's fitting rows are counted afresh; the first column with the
 // fewest wins; its fitting rows are tried in increasing order.
 class PlainSearch {
 public:
-    PlainSearch(size_t columns, const std::string& mask, const std::vector<std::string>& rows)
-        : m_columns(columns), m_words((columns - 1) / 32 + 1), m_covered(m_words, 0) {
-        for (size_t p = 0; p < mask.size() && p < columns; ++p) {
-            if (mask[p] != '0') m_covered[p / 32] += 1u << (p % 32);
-        }
-        for (const std::string& row : rows) {
-            std::vector<std::uint32_t> bits(m_words, 0);
-            for (size_t p = 0; p < row.size() && p < columns; ++p) {
-                if (row[p] != '0') bits[p / 32] |= 1u << (p % 32);
-            }
-            m_rows.push_back(bits);
-        }
+    explicit PlainSearch(const Problem& problem)
+        : m_columns(problem.columns), m_words((m_columns - 1) / 32 + 1), m_covered(AsBits(problem.covered)) {
+        for (const Columns& row : problem.rows) m_rows.push_back(AsBits(row));
         m_chosen.assign(m_rows.size(), 0);
     }
 
@@ -42,6 +41,11 @@ public:
     }
 
 private:
+    std::vector<std::uint32_t> AsBits(const Columns& columns) const {
+        std::vector<std::uint32_t> bits(m_words, 0);
+        for (const std::uint32_t c : columns) bits[c / 32] |= 1u << (c % 32);
+        return bits;
+    }
     bool Has(const std::vector<std::uint32_t>& bits, size_t column) const {
         return (bits[column / 32] >> (column % 32)) & 1u;
     }
@@ -77,18 +81,18 @@ private:
         if (column == -2) {
             Solution solution;
             for (size_t row = 0; row < m_rows.size(); ++row) {
-                if (m_chosen[row]) solution.push_back(row);
+                if (m_chosen[row]) solution.push_back(static_cast<std::uint32_t>(row));
             }
             m_solutions.push_back(solution);
             return;
         }
         for (size_t row = 0; row < m_rows.size(); ++row) {
             if (!Has(m_rows[row], static_cast<size_t>(column)) || !Fits(row)) continue;
-            for (size_t w = 0; w < m_words; ++w) m_covered[w] += m_rows[row][w];
+            for (size_t w = 0; w < m_words; ++w) m_covered[w] |= m_rows[row][w];
             m_chosen[row] = 1;
             Search();
             m_chosen[row] = 0;
-            for (size_t w = 0; w < m_words; ++w) m_covered[w] -= m_rows[row][w];
+            for (size_t w = 0; w < m_words; ++w) m_covered[w] &= ~m_rows[row][w];
         }
     }
 
@@ -101,59 +105,69 @@ private:
     std::uint64_t m_max = 0;
 };
 
-struct Problem {
-    size_t columns = 1;
-    std::string mask;
-    std::vector<std::string> rows;
-};
-
-std::vector<Solution> Solutions(const CCoverSolver& solver) {
-    std::vector<Solution> solutions;
-    std::vector<std::uint64_t> out;
-    for (std::uint64_t i = 0; i < solver.GetSolutionCount(); ++i) {
-        solver.GetSolution(i, out);
-        EXPECT_EQ(out[0] + 1, out.size());
-        solutions.emplace_back(out.begin() + 1, out.end());
-    }
-    return solutions;
+CoverProblem Built(const Problem& problem) {
+    CoverProblem::Builder rows(problem.columns, problem.covered);
+    for (const Columns& row : problem.rows) rows.AddRow(row);
+    return CoverProblem(std::move(rows));
 }
 
-void AddRows(CCoverSolver& solver, const Problem& problem) {
-    for (const std::string& row : problem.rows) solver.AddRow(row);
+// Runs the solver and collects the solutions it hands on, checking their numbers.
+std::vector<Solution> Solve(CCoverSolver& solver) {
+    std::vector<Solution> found;
+    solver.SetSolutionFound([&](std::uint64_t number, std::span<const std::uint32_t> rows) {
+        EXPECT_EQ(number, found.size());
+        found.emplace_back(rows.begin(), rows.end());
+    });
+    solver.Solve();
+    EXPECT_EQ(solver.GetSolutionCount(), found.size());
+    return found;
+}
+
+std::vector<Solution> Solve(const Problem& problem, std::int64_t max = 0,
+                            CCoverSolver::Engine engine = CCoverSolver::Engine::kChosenBySize) {
+    const CoverProblem built = Built(problem);
+    CCoverSolver solver(built, max);
+    solver.SetEngine(engine);
+    std::vector<Solution> found = Solve(solver);
+    EXPECT_TRUE(solver.IsAtRest());
+    return found;
+}
+
+constexpr CCoverSolver::Engine kEngines[] = {CCoverSolver::Engine::kChosenBySize, CCoverSolver::Engine::kBitSets,
+                                             CCoverSolver::Engine::kColumnSlots};
+
+Columns RandomRow(std::mt19937& random, size_t columns, int ones) {
+    Columns row;
+    for (int k = 0; k < ones; ++k) row.push_back(static_cast<std::uint32_t>(random() % columns));
+    return row;
 }
 
 // A random problem with many covers: a few random partitions of the columns laid over each
 // other, plus random rows, duplicates and empty rows, in shuffled order.
-Problem RandomProblem(std::mt19937& random, size_t columns, bool withMask) {
+Problem RandomProblem(std::mt19937& random, size_t columns, bool withCovered) {
     Problem problem;
     problem.columns = columns;
-    problem.mask.assign(columns, '0');
-    if (withMask) {
-        for (char& c : problem.mask) c = random() % 6 == 0 ? '1' : '0';
+    if (withCovered) {
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            if (random() % 6 == 0) problem.covered.push_back(c);
+        }
     }
     const int partitions = 2 + static_cast<int>(random() % 4);
     for (int p = 0; p < partitions; ++p) {
-        std::vector<std::string> parts;
-        std::string current(columns, '0');
-        for (size_t c = 0; c < columns; ++c) {
-            current[c] = '1';
+        Columns current;
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            current.push_back(c);
             if (random() % 3 == 0) {
-                parts.push_back(current);
-                current.assign(columns, '0');
+                problem.rows.push_back(current);
+                current.clear();
             }
         }
-        if (current.find('1') != std::string::npos) parts.push_back(current);
-        problem.rows.insert(problem.rows.end(), parts.begin(), parts.end());
+        if (!current.empty()) problem.rows.push_back(current);
     }
     const int extra = static_cast<int>(random() % (columns + 4));
-    for (int i = 0; i < extra; ++i) {
-        std::string row(columns, '0');
-        const int ones = 1 + static_cast<int>(random() % 3);
-        for (int k = 0; k < ones; ++k) row[random() % columns] = static_cast<char>('1' + random() % 8);
-        problem.rows.push_back(row);
-    }
+    for (int i = 0; i < extra; ++i) problem.rows.push_back(RandomRow(random, columns, 1 + static_cast<int>(random() % 3)));
     if (!problem.rows.empty() && random() % 2) problem.rows.push_back(problem.rows[random() % problem.rows.size()]);
-    if (random() % 3 == 0) problem.rows.push_back(std::string(columns, '0'));
+    if (random() % 3 == 0) problem.rows.emplace_back();
     std::shuffle(problem.rows.begin(), problem.rows.end(), random);
     return problem;
 }
@@ -162,10 +176,8 @@ Problem RandomProblem(std::mt19937& random, size_t columns, bool withMask) {
 Problem ManyCovers() {
     Problem problem;
     problem.columns = 33;
-    problem.mask.assign(33, '0');
-    for (size_t triple = 0; triple < 11; ++triple) {
-        std::string row(33, '0');
-        row[3 * triple] = row[3 * triple + 1] = row[3 * triple + 2] = '1';
+    for (std::uint32_t triple = 0; triple < 11; ++triple) {
+        const Columns row{3 * triple, 3 * triple + 1, 3 * triple + 2};
         problem.rows.push_back(row);
         problem.rows.push_back(row);
     }
@@ -177,73 +189,54 @@ protected:
     StopToken m_stop;
 };
 
-TEST_F(CoverSolverTest, WorkedExampleRecordsBothCoversInOrder) {
-    CCoverSolver solver(0, 3, 1, "000", 0);
-    for (const char* row : {"110", "001", "011", "100"}) solver.AddRow(row);
-    solver.Solve();
-    EXPECT_EQ(solver.GetRecords(), (std::vector<std::uint64_t>{0, 2, 0, 1, 1, 2, 2, 3}));
-    EXPECT_EQ(solver.GetSolutionCount(), 2u);
-    std::vector<std::uint64_t> out;
-    solver.GetSolution(1, out);
-    EXPECT_EQ(out, (std::vector<std::uint64_t>{2, 2, 3}));
-    solver.GetSolution(2, out);
-    EXPECT_EQ(out, (std::vector<std::uint64_t>{0}));
-    EXPECT_TRUE(solver.IsAtRest());
+TEST_F(CoverSolverTest, WorkedExampleFindsBothCoversInOrder) {
+    const Problem problem{3, {}, {{0, 1}, {2}, {1, 2}, {0}}};
+    for (const CCoverSolver::Engine engine : kEngines) {
+        EXPECT_EQ(Solve(problem, 0, engine), (std::vector<Solution>{{0, 1}, {2, 3}}));
+    }
 }
 
 TEST_F(CoverSolverTest, EdgeCases) {
     struct Case {
         const char* name;
-        int columns;
-        std::string mask;
-        std::vector<std::string> rows;
+        Problem problem;
         std::vector<Solution> expected;
     };
-    const std::string ones32(32, '1');
-    const std::string last33 = std::string(32, '0') + "1";
+    Columns first32;
+    for (std::uint32_t c = 0; c < 32; ++c) first32.push_back(c);
+    Columns all33 = first32;
+    all33.push_back(32);
     const Case cases[] = {
-        {"no rows", 3, "000", {}, {}},
-        {"every column covered by the mask", 3, "111", {"100", "010"}, {{}}},
-        {"a row clashing with the mask is never taken", 3, "100", {"110", "010", "001"}, {{1, 2}}},
-        {"an empty row is never part of a cover", 2, "00", {"00", "11", "00"}, {{1}}},
-        {"identical rows each give their own cover", 2, "00", {"10", "01", "10"}, {{0, 1}, {1, 2}}},
-        {"32 columns in one word", 32, std::string(32, '0'), {ones32, std::string(31, '0') + "1"}, {{0}}},
-        {"33 columns: the 33rd alone in the second word",
-         33,
-         std::string(33, '0'),
-         {ones32 + "0", last33, ones32 + "1"},
-         {{0, 1}, {2}}},
-        {"characters past the columns are ignored", 2, "00", {"1011", "0111"}, {{0, 1}}},
-        {"a column no row has", 3, "000", {"110", "110"}, {}},
+        {"no rows", {3, {}, {}}, {}},
+        {"every column covered before the search", {3, {0, 1, 2}, {{0}, {1}}}, {{}}},
+        {"a row clashing with the covered columns is never taken", {3, {0}, {{0, 1}, {1}, {2}}}, {{1, 2}}},
+        {"an empty row is never part of a cover", {2, {}, {{}, {0, 1}, {}}}, {{1}}},
+        {"identical rows each give their own cover", {2, {}, {{0}, {1}, {0}}}, {{0, 1}, {1, 2}}},
+        {"a column named twice counts once, in any order", {3, {}, {{2, 0, 2}, {1, 1}}}, {{0, 1}}},
+        {"32 columns in one word", {32, {}, {first32, {31}}}, {{0}}},
+        {"33 columns: the 33rd alone in the second word", {33, {}, {first32, {32}, all33}}, {{0, 1}, {2}}},
+        {"a column no row has", {3, {}, {{0, 1}, {0, 1}}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CCoverSolver solver(0, c.columns, 1, c.mask, 0);
-        for (const std::string& row : c.rows) solver.AddRow(row);
-        solver.Solve();
-        EXPECT_EQ(Solutions(solver), c.expected);
-        EXPECT_TRUE(solver.IsAtRest());
+        for (const CCoverSolver::Engine engine : kEngines) EXPECT_EQ(Solve(c.problem, 0, engine), c.expected);
     }
 }
 
-TEST_F(CoverSolverTest, WidthTimesHeightPlusExtraColumns) {
-    CCoverSolver solver(2, 2, 3, "", 0);
-    EXPECT_EQ(solver.ColumnCount(), 8u);
-    solver.AddRow("11110000");
-    solver.AddRow("00001111");
-    solver.Solve();
-    EXPECT_EQ(Solutions(solver), (std::vector<Solution>{{0, 1}}));
+TEST_F(CoverSolverTest, ColumnsPastTheLastAreRefused) {
+    CoverProblem::Builder rows(3, {});
+    EXPECT_THROW(rows.AddRow({1, 3}), std::invalid_argument);
+    const Columns covered{3};
+    EXPECT_THROW(CoverProblem::Builder(3, covered), std::invalid_argument);
+    EXPECT_THROW(CoverProblem::Builder(0, {}), std::invalid_argument);
 }
 
-// Both ways of keeping the counts, and the choice by size, on problems up to either side of the
-// word boundaries of columns (32) and of rows in the bit sets (64).
+// Both engines, and the choice by size, on problems up to either side of the word boundaries
+// of columns (32) and of rows in the bit sets (64).
 TEST_F(CoverSolverTest, SameCoversInTheSameOrderAsThePlainSearch) {
     std::mt19937 random(12);
     constexpr std::int64_t kCap = 200;
     const size_t widths[] = {1, 2, 5, 9, 16, 31, 32, 33, 40, 63, 64, 65};
-    const CCoverSolver::Bookkeeping bookkeepings[] = {CCoverSolver::Bookkeeping::kChosenBySize,
-                                                      CCoverSolver::Bookkeeping::kBitSets,
-                                                      CCoverSolver::Bookkeeping::kColumnSlots};
     int withSolutions = 0;
     for (int round = 0; round < 300; ++round) {
         const size_t columns = widths[round % std::size(widths)];
@@ -251,22 +244,15 @@ TEST_F(CoverSolverTest, SameCoversInTheSameOrderAsThePlainSearch) {
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(columns) + " columns, " +
                      std::to_string(problem.rows.size()) + " rows");
         // A cap keeps the plain search quick where random rows multiply the covers.
-        const std::vector<Solution> expected = PlainSearch(columns, problem.mask, problem.rows).Run(kCap);
-        for (const CCoverSolver::Bookkeeping bookkeeping : bookkeepings) {
-            CCoverSolver solver(0, static_cast<int>(columns), 1, problem.mask, kCap);
-            solver.SetBookkeeping(bookkeeping);
-            AddRows(solver, problem);
-            solver.Solve();
-            ASSERT_EQ(Solutions(solver), expected);
-            EXPECT_TRUE(solver.IsAtRest());
-        }
+        const std::vector<Solution> expected = PlainSearch(problem).Run(kCap);
+        for (const CCoverSolver::Engine engine : kEngines) ASSERT_EQ(Solve(problem, kCap, engine), expected);
         if (!expected.empty()) ++withSolutions;
     }
     EXPECT_GT(withSolutions, 200);
 }
 
-// The choice by size keeps bit sets up to 8,192 rows and 512 columns and column slots beyond:
-// problems on either side of both limits give the plain search's first covers either way.
+// The choice by size takes the bit sets up to 8,192 rows and 512 columns and the column slots
+// beyond: problems on either side of both limits give the plain search's first covers either way.
 TEST_F(CoverSolverTest, LargeProblemsEitherSideOfTheBitSetLimits) {
     std::mt19937 random(7);
     const struct {
@@ -281,55 +267,45 @@ TEST_F(CoverSolverTest, LargeProblemsEitherSideOfTheBitSetLimits) {
         Problem problem = RandomProblem(random, size.columns, false);
         // Filled up with dense rows, which seldom fit beside others, so the searches stay short.
         while (problem.rows.size() < size.rows) {
-            std::string row(size.columns, '0');
-            for (char& c : row) c = random() % 2 == 0 ? '1' : '0';
+            Columns row;
+            for (std::uint32_t c = 0; c < size.columns; ++c) {
+                if (random() % 2 == 0) row.push_back(c);
+            }
             problem.rows.push_back(row);
         }
         std::shuffle(problem.rows.begin(), problem.rows.end(), random);
         SCOPED_TRACE(std::to_string(problem.rows.size()) + " rows, " + std::to_string(size.columns) + " columns");
-        const std::vector<Solution> expected = PlainSearch(size.columns, problem.mask, problem.rows).Run(size.cap);
+        const std::vector<Solution> expected = PlainSearch(problem).Run(size.cap);
         EXPECT_FALSE(expected.empty());
-        for (const auto bookkeeping : {CCoverSolver::Bookkeeping::kChosenBySize, CCoverSolver::Bookkeeping::kBitSets,
-                                       CCoverSolver::Bookkeeping::kColumnSlots}) {
-            CCoverSolver solver(0, static_cast<int>(size.columns), 1, problem.mask, size.cap);
-            solver.SetBookkeeping(bookkeeping);
-            AddRows(solver, problem);
-            solver.Solve();
-            ASSERT_EQ(Solutions(solver), expected);
-            EXPECT_TRUE(solver.IsAtRest());
-        }
+        for (const CCoverSolver::Engine engine : kEngines) ASSERT_EQ(Solve(problem, size.cap, engine), expected);
     }
 }
 
 TEST_F(CoverSolverTest, MaximumStopsAfterTheFirstSolutions) {
     const Problem problem = ManyCovers();
-    const std::vector<Solution> all = PlainSearch(33, problem.mask, problem.rows).Run();
+    const std::vector<Solution> all = PlainSearch(problem).Run();
     for (const std::uint64_t max : {1u, 2u, 777u}) {
-        CCoverSolver solver(0, 33, 1, problem.mask, static_cast<std::int64_t>(max));
-        AddRows(solver, problem);
-        solver.Solve();
-        EXPECT_EQ(Solutions(solver), std::vector<Solution>(all.begin(), all.begin() + static_cast<long>(max)));
-        EXPECT_TRUE(solver.IsAtRest());
+        EXPECT_EQ(Solve(problem, static_cast<std::int64_t>(max)),
+                  std::vector<Solution>(all.begin(), all.begin() + static_cast<long>(max)));
     }
 }
 
 TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
     const Problem problem = ManyCovers();
-    const std::vector<Solution> all = PlainSearch(33, problem.mask, problem.rows).Run();
+    const std::vector<Solution> all = PlainSearch(problem).Run();
     ASSERT_EQ(all.size(), 2048u);
+    const CoverProblem built = Built(problem);
 
-    for (const auto bookkeeping : {CCoverSolver::Bookkeeping::kBitSets, CCoverSolver::Bookkeeping::kColumnSlots}) {
+    for (const auto engine : {CCoverSolver::Engine::kBitSets, CCoverSolver::Engine::kColumnSlots}) {
         m_stop.Reset();
-        CCoverSolver solver(0, 33, 1, problem.mask, 0, m_stop);
-        solver.SetBookkeeping(bookkeeping);
-        AddRows(solver, problem);
+        CCoverSolver solver(built, 0, m_stop);
+        solver.SetEngine(engine);
         int pumps = 0;
         solver.SetPump([&] {
             if (++pumps == 20) m_stop.RequestStop();
         });
-        solver.Solve();
+        const std::vector<Solution> found = Solve(solver);
         EXPECT_EQ(pumps, 20);
-        const std::vector<Solution> found = Solutions(solver);
         ASSERT_GT(found.size(), 0u);
         ASSERT_LT(found.size(), all.size());
         EXPECT_EQ(found, std::vector<Solution>(all.begin(), all.begin() + static_cast<long>(found.size())));
@@ -338,39 +314,17 @@ TEST_F(CoverSolverTest, StopThroughThePumpKeepsTheCoversFoundSoFar) {
 }
 
 TEST_F(CoverSolverTest, FirstStepPumpsAndAStopThereStillRecordsACompleteCover) {
-    CCoverSolver solver(0, 2, 1, "11", 0, m_stop);
+    const CoverProblem problem = Built({2, {0, 1}, {}});
+    CCoverSolver solver(problem, 0, m_stop);
     solver.SetPump([this] { m_stop.RequestStop(); });
-    solver.Solve();
-    EXPECT_EQ(solver.GetSolutionCount(), 1u);
+    EXPECT_EQ(Solve(solver).size(), 1u);
 }
 
 TEST_F(CoverSolverTest, StopRequestedBeforeSolveFindsNothing) {
-    CCoverSolver solver(0, 2, 1, "00", 0, m_stop);
-    solver.AddRow("11");
+    const CoverProblem problem = Built({2, {}, {{0, 1}}});
+    CCoverSolver solver(problem, 0, m_stop);
     m_stop.RequestStop();
-    solver.Solve();
-    EXPECT_EQ(solver.GetSolutionCount(), 0u);
-}
-
-TEST_F(CoverSolverTest, SolutionsHandedOverAsFoundNeedNoRecords) {
-    const Problem problem = ManyCovers();
-    const std::vector<Solution> all = PlainSearch(33, problem.mask, problem.rows).Run();
-    CCoverSolver solver(0, 33, 1, problem.mask, 0);
-    AddRows(solver, problem);
-    std::vector<Solution> handed;
-    solver.SetSolutionFound(
-        [&](std::uint64_t number, std::span<const std::uint64_t> rows) {
-            EXPECT_EQ(number, handed.size());
-            handed.emplace_back(rows.begin(), rows.end());
-        },
-        false);
-    solver.Solve();
-    EXPECT_EQ(handed, all);
-    EXPECT_EQ(solver.GetSolutionCount(), all.size());
-    EXPECT_TRUE(solver.GetRecords().empty());
-    std::vector<std::uint64_t> out;
-    solver.GetSolution(0, out);
-    EXPECT_EQ(out, (std::vector<std::uint64_t>{0}));
+    EXPECT_TRUE(Solve(solver).empty());
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "framework/recording.h"
 #include "support/tempdir.h"
+#include "support/utf8reference.h"
 
 namespace ft {
 namespace {
@@ -71,6 +74,119 @@ TEST_F(LetterCombinationTest, ReportsEveryCombinationInTheSolversOrder) {
         EXPECT_EQ(result.outcome, Outcome::kDone);
         EXPECT_EQ(m_record.report.lines, c.report);
     }
+}
+
+// In UTF-8 mode each character above the blank is a column, whatever its bytes; a file that is
+// not UTF-8, or one forced to bytes, has a column per byte as before.
+TEST_F(LetterCombinationTest, Utf8ModeHasAColumnPerCharacter) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        EncodingChoice encoding;
+        std::string bytes;
+        Lines report;
+    };
+    const Case cases[] = {
+        {"characters that share a byte are different columns", EncodingChoice::kAuto, "\u00E9\n\u00E8\n",
+         {kStart, "\u00E9 \u00E8", "Klaar, 1 regels"}},
+        {"a line whose characters share a byte is a candidate", EncodingChoice::kAuto, "\u00E9\u00E8\n",
+         {kStart, "\u00E9\u00E8", "Klaar, 1 regels"}},
+        {"a repeated character is no candidate", EncodingChoice::kAuto, "\u00E9\u00E9\n\u00E9\n",
+         {kStart, "\u00E9", "Klaar, 1 regels"}},
+        {"three- and four-byte characters, columns in code-point order", EncodingChoice::kAuto,
+         "\U0001F600\u20AC\n\u20AC\n\U0001F600\n",
+         {kStart, "\U0001F600\u20AC", "\u20AC \U0001F600", "Klaar, 2 regels"}},
+        {"a byte-order mark is no character but stays with the first line", EncodingChoice::kAuto,
+         bom + "b\u00E9\na\n", {kStart, bom + "b\u00E9 a", "Klaar, 1 regels"}},
+        {"a line of only a byte-order mark covers nothing", EncodingChoice::kAuto, bom + "\n\u00E9\n",
+         {kStart, "\u00E9", "Klaar, 1 regels"}},
+        {"forced to bytes: the shared lead byte is one column", EncodingChoice::kBytes, "\u00E9\n\u00E8\n",
+         {kStart, kNone}},
+        {"forced to bytes: a byte-order mark is three bytes", EncodingChoice::kBytes, bom + "\nab\n",
+         {kStart, bom + " ab", "Klaar, 1 regels"}},
+        {"forced to UTF-8: plain ASCII as before", EncodingChoice::kUtf8, "ab\nc\n",
+         {kStart, "ab c", "Klaar, 1 regels"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_combination.SetEncoding(c.encoding);
+        EXPECT_EQ(Run(c.bytes).outcome, Outcome::kDone);
+        EXPECT_EQ(m_record.report.lines, c.report);
+    }
+}
+
+TEST_F(LetterCombinationTest, ForcedUtf8RefusesAFileThatIsNotUtf8) {
+    m_combination.SetEncoding(EncodingChoice::kUtf8);
+    const CommandResult result = Run("\xE9t\xE9\n");
+    EXPECT_TRUE(result.Failed());
+    ASSERT_TRUE(result.warning);
+    EXPECT_EQ(result.warning->text, "Bestand " + m_dir.File("lines.txt") + " is geen geldige UTF-8");
+    EXPECT_EQ(m_record.report.lines, Lines{kStart});
+}
+
+// The combinations the plain way: every set of lines, each line decoded on its own, kept when
+// its characters above the blank are those of the whole file, each once, and no line of it has
+// none.
+Lines ReferenceCombinations(const std::string& text) {
+    Lines lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    std::u32string all;
+    for (const char32_t c : test::Decoded(text)) {
+        if (c > U' ' && all.find(c) == std::u32string::npos) all += c;
+    }
+    std::sort(all.begin(), all.end());
+    Lines found;
+    for (std::uint32_t set = 1; set < (1u << lines.size()); ++set) {
+        std::u32string covered;
+        std::string combination;
+        bool emptyLine = false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if ((set >> i & 1) == 0) continue;
+            const size_t before = covered.size();
+            for (const char32_t c : test::Decoded(lines[i])) {
+                if (c > U' ') covered += c;
+            }
+            emptyLine = emptyLine || covered.size() == before;
+            std::string line = lines[i];
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            combination += (combination.empty() ? "" : " ") + line;
+        }
+        std::sort(covered.begin(), covered.end());
+        if (covered == all && !emptyLine) found.push_back(combination);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(LetterCombinationTest, Utf8CombinationsAreThoseOfAPlainSearch) {
+    const std::vector<std::string> alphabet = {"a", "b", " ", "\u00E9", "\u00E8", "\u0100", "\u20AC", "\U0001F600"};
+    std::mt19937 random(21);
+    int withCombinations = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(random() % 10);
+        for (int line = 0; line < lines; ++line) {
+            const int length = static_cast<int>(random() % 4);
+            for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+            text += "\n";
+        }
+        text += "\u00E9\n";  // a multibyte character, so that the file is read as UTF-8
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + text);
+        const Lines expected = ReferenceCombinations(text);
+        ASSERT_EQ(Run(text).outcome, Outcome::kDone);
+        const Lines& report = m_record.report.lines;
+        Lines listed(report.begin() + 1, report.end() - 1);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(report.back(), expected.empty() ? kNone : "Klaar, " + std::to_string(expected.size()) + " regels");
+        if (!expected.empty()) ++withCombinations;
+    }
+    EXPECT_GT(withCombinations, 30);
 }
 
 TEST_F(LetterCombinationTest, CandidatesAreTheAcceptedLinesTrimmed) {
