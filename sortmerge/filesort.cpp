@@ -115,10 +115,9 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
     // An entry holds offsets into a block of up to 1 TB; a larger one is more than memory
     // allows for its entries anyway.
     if (m_pRecords.size >= SortEntry::kMaxBlockSize) throw std::bad_alloc();
-    const char* appended = EndLastLine();
     const char* block = m_pRecords.data.get();
-    const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', m_pRecords.size));
-    m_lineEnd = EndsInCrLf(block, firstNewline) && firstNewline != appended ? LineEnd::CRLF : LineEnd::LF;
+    m_lineEnd = FirstLineEndIn(std::string_view(block, m_pRecords.size)).value_or(LineEnd::LF);
+    const char* appended = EndLastLine();
 
     const std::vector<char*> cuts = CutIntoParts(m_pRecords.size >= kPartedSize ? m_threads : 1);
     const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);
