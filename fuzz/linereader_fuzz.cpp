@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             blockFirst[b] = next;
             next += blocks[b].lines.size();
             Check(blocks[b].end == ends[next - 1], "block end");
-            Check(blocks[b].firstLineEnd == reader.FirstLineEnd(), "block's first line end");
+            Check(blocks[b].firstLineEnd == reader.FirstLineEnd().value_or(ft::LineEnd::LF), "block's first line end");
             checkBlock(b);
             if (!blocks[b ^ 1].lines.empty()) checkBlock(b ^ 1);
         } else {
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Check(!reader.Failed(), "no read error");
     Check(next == ends.size(), "every line comes back");
     Check(reader.Tell() == plan.bytes.size(), "every byte is consumed");
-    Check(reader.FirstLineEnd() == FirstLineEndOf(plan.bytes), "first line end");
+    Check(reader.FirstLineEnd().value_or(ft::LineEnd::LF) == FirstLineEndOf(plan.bytes), "first line end");
     std::string_view line;
     Check(!reader.ReadLine(line) && !reader.ReadBlock(blocks[0], plan.maxLines), "nothing after the end");
     return 0;

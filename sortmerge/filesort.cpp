@@ -186,12 +186,9 @@ std::int64_t FileSorter::LayOut(bool firstPart, bool mustFit) {
     // An entry holds offsets into a block of up to 512 GB; a larger one is more than memory
     // allows for its entries anyway.
     if (m_blockSize >= SortEntry::kMaxBlockSize) throw std::bad_alloc();
+    if (firstPart) m_lineEnd = FirstLineEndIn(std::string_view(m_block, m_blockSize)).value_or(LineEnd::LF);
     const char* appended = EndLastLine();
     const char* block = m_block;
-    if (firstPart) {
-        const char* firstNewline = static_cast<const char*>(std::memchr(block, '\n', m_blockSize));
-        m_lineEnd = EndsInCrLf(block, firstNewline) && firstNewline != appended ? LineEnd::CRLF : LineEnd::LF;
-    }
 
     const std::vector<char*> cuts = CutIntoParts(m_blockSize >= kPartedSize ? m_threads : 1);
     const std::vector<std::int64_t> firstIndex = FirstIndexOfParts(cuts);

@@ -39,11 +39,6 @@ void CompleteLastLine(LineBlock& block) {
     lines.back() = {lines.back().data(), lines.back().size() + 1};
 }
 
-// The file's first line end, once the reader has handed out a line with a newline of its own.
-std::optional<LineEnd> FirstLineEnd(const LineReader& reader, bool sawLineEnd) {
-    return sawLineEnd ? std::optional<LineEnd>(reader.FirstLineEnd()) : std::nullopt;
-}
-
 }  // namespace
 
 void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output) {
@@ -64,7 +59,6 @@ void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inpu
         source.reader = &input->Reader();
         source.lastLine = {};
         source.first = true;
-        source.sawLineEnd = false;
         Shared::Lane& shared = m_shared.lanes[lane];
         shared.free.clear();
         shared.free.reserve(kBatches);
@@ -188,13 +182,12 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
         }
         block.end = reader.Tell();
         batch.outcomes.clear();
-        batch.firstLineEnd = FirstLineEnd(reader, source.sawLineEnd);
+        batch.firstLineEnd = reader.FirstLineEnd();
         return;
     }
     std::vector<std::string_view>& lines = block.lines;
-    if (lines.size() > 1 || lines.back().back() == '\n') source.sawLineEnd = true;
     if (lines.back().back() != '\n') CompleteLastLine(block);
-    batch.firstLineEnd = FirstLineEnd(reader, source.sawLineEnd);
+    batch.firstLineEnd = reader.FirstLineEnd();
 
     // In UTF-8 a byte-order mark at the file's start is no character: the first line is compared
     // without it. The merge writes it with the line.

@@ -88,7 +88,6 @@ private:
         // for it, until the merge takes the block read now, so the view stays valid.
         std::string_view lastLine;
         bool first = true;
-        bool sawLineEnd = false;
     };
 
     // What the thread and the merge share: only with `mutex` held.

@@ -2,6 +2,7 @@
 // writes the newline as the input's own line end; binary mode keeps every byte as it is.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ enum class LineEnd { LF, CRLF };
 // The one text-mode rule: a line whose newline (LF) follows a CR ends in CR LF, and the pair
 // is its single newline. `newline` points at the LF of the line that starts at `line`.
 inline bool EndsInCrLf(const char* line, const char* newline) { return newline > line && newline[-1] == '\r'; }
+
+// The line end that a text-mode output writes is its input's first one: that of the first line
+// in `bytes` that ends in a newline, CR LF or LF. None when no line in `bytes` has a newline
+// (an output whose input has none writes LF).
+inline std::optional<LineEnd> FirstLineEndIn(std::string_view bytes) {
+    const size_t newline = bytes.find('\n');
+    if (newline == std::string_view::npos) return std::nullopt;
+    return EndsInCrLf(bytes.data(), bytes.data() + newline) ? LineEnd::CRLF : LineEnd::LF;
+}
 
 // The line from `line` up to its LF at `newline` as text mode reads it, in place: a CR LF's CR
 // becomes the newline and the record ends there (the LF is left over); otherwise the record
@@ -52,11 +62,6 @@ inline WrittenRecord AsWritten(std::string_view record, LineEnd lineEnd) {
         return {record.substr(0, record.size() - 1), "\r\n"};
     }
     return {record, {}};
-}
-
-inline void AppendRecord(std::string& text, std::string_view record, LineEnd lineEnd) {
-    const WrittenRecord written = AsWritten(record, lineEnd);
-    text.append(written.body).append(written.lineEnd);
 }
 
 }  // namespace ft

@@ -15,8 +15,8 @@ LineReader::LineReader(TextMode mode) : m_mode(mode) {}
 
 bool LineReader::Open(const std::string& path, SpecialFileUse use) {
     m_begin = m_end = 0;
-    m_eof = m_failed = m_sawLineEnd = false;
-    m_firstLineEnd = LineEnd::LF;
+    m_eof = m_failed = false;
+    m_firstLineEnd.reset();
     m_consumed = 0;
     if (!m_file.Open(path, use)) return false;
     if (m_buffer.size() < kBlockSize) m_buffer.resize(kBlockSize);
@@ -78,10 +78,7 @@ std::string_view LineReader::TakeLineEndingAt(size_t newline) {
     const size_t start = m_begin;
     m_begin = newline + 1;
     m_consumed += m_begin - start;
-    if (!m_sawLineEnd) {
-        m_sawLineEnd = true;
-        m_firstLineEnd = EndsInCrLf(base + start, base + newline) ? LineEnd::CRLF : LineEnd::LF;
-    }
+    if (!m_firstLineEnd) m_firstLineEnd = FirstLineEndIn(std::string_view(base + start, newline + 1 - start));
     return LineAt(base, start, newline, m_mode);
 }
 
@@ -122,7 +119,7 @@ bool LineReader::ReadBlock(LineBlock& block, size_t maxLines) {
     m_begin = begin;
     block.offset = m_consumed - m_begin;
     block.end = m_consumed;
-    block.firstLineEnd = m_firstLineEnd;
+    block.firstLineEnd = m_firstLineEnd.value_or(LineEnd::LF);
 
     // The block keeps the bytes; the unread tail moves to the front of the block's old storage.
     std::swap(block.bytes, m_buffer);

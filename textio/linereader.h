@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ struct LineBlock {
     std::vector<std::string_view> lines;
     std::uint64_t offset = 0;            // where bytes[0] stands in the file
     std::uint64_t end = 0;               // where the last line ends in the file
-    LineEnd firstLineEnd = LineEnd::LF;  // the reader's FirstLineEnd after the last line
+    LineEnd firstLineEnd = LineEnd::LF;  // the reader's FirstLineEnd after the last line, LF while none
 
     // Bytes of the file up to the end of lines[i].
     std::uint64_t PositionAfter(size_t i) const {
@@ -57,8 +58,8 @@ public:
     // The system's error number of a failed Open or of the read error behind Failed().
     int Error() const { return m_file.Error(); }
 
-    // The line end of the first line that had one (LF when none had, so far).
-    LineEnd FirstLineEnd() const { return m_firstLineEnd; }
+    // The line end of the first line that had one; none while no line had one.
+    std::optional<LineEnd> FirstLineEnd() const { return m_firstLineEnd; }
 
     // Bytes of the file consumed by the lines returned so far, and the file's length.
     std::uint64_t Tell() const { return m_consumed; }
@@ -76,8 +77,7 @@ private:
     size_t m_end = 0;    // one past the last byte read
     bool m_eof = false;
     bool m_failed = false;
-    bool m_sawLineEnd = false;
-    LineEnd m_firstLineEnd = LineEnd::LF;
+    std::optional<LineEnd> m_firstLineEnd;
     std::uint64_t m_consumed = 0;
 };
 

@@ -1,16 +1,13 @@
 #include "texttools/diacritics.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "framework/format.h"
+#include "textio/lineend.h"
 #include "textio/newlinescan.h"
 #include "textio/samefile.h"
 #include "texttools/foldtable.h"
@@ -54,53 +51,11 @@ public:
         m_keptCr = !last && size > 0 && data[size - 1] == '\r';
         if (m_keptCr) --size;
         if (size == 0) return true;
-        if (!m_settled) {
-            const void* first = std::memchr(data, '\n', size);
-            if (first != nullptr) {
-                const size_t newline = static_cast<size_t>(static_cast<const char*>(first) - data);
-                m_settled = true;
-                m_crLf = newline > 0 && data[newline - 1] == '\r';
-            }
-        }
-        m_from = 0;
-        m_ok = true;
-        size_t i = 0;
-#if defined(__SSE2__)
-        // Sixteen bytes at a time: their newlines, and which of them follow a CR.
-        // The newlines are counted in sixteen byte-sized counters, added up before they overflow.
-        unsigned crBefore = 0;
-        const __m128i newlines = _mm_set1_epi8('\n');
-        const __m128i crs = _mm_set1_epi8('\r');
-        __m128i counts = _mm_setzero_si128();
-        int counted = 0;
-        for (; size - i >= 16 && m_ok; i += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const __m128i isNewline = _mm_cmpeq_epi8(chunk, newlines);
-            const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(isNewline));
-            const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, crs)));
-            const unsigned crLf = nl & ((cr << 1) | crBefore);
-            crBefore = cr >> 15;
-            counts = _mm_sub_epi8(counts, isNewline);
-            if (++counted == 255) {
-                m_newlines += SumOfBytes(counts);
-                counts = _mm_setzero_si128();
-                counted = 0;
-            }
-            for (unsigned cut = m_crLf ? nl & ~crLf : crLf; cut != 0 && m_ok; cut &= cut - 1) {
-                Cut(data, i + static_cast<size_t>(std::countr_zero(cut)), m_crLf ? false : true);
-            }
-        }
-        m_newlines += SumOfBytes(counts);
-#endif
-        for (; i < size && m_ok; ++i) {
-            if (data[i] != '\n') continue;
-            ++m_newlines;
-            const bool crLf = i > 0 && data[i - 1] == '\r';
-            if (crLf != m_crLf) Cut(data, i, crLf);
-        }
+        if (!m_lineEnd) m_lineEnd = FirstLineEndIn(std::string_view(data, size));
+        m_newlines += CountNewlines(data, data + size);
         m_endsInNewline = data[size - 1] == '\n';
         m_any = true;
-        return m_ok && m_out.Write(std::string_view(data + m_from, size - m_from));
+        return WriteWithLineEnds(data, size);
     }
 
     bool KeptCr() const { return m_keptCr; }
@@ -109,20 +64,45 @@ public:
     std::int64_t Records() const { return m_newlines + (m_any && !m_endsInNewline ? 1 : 0); }
 
 private:
-    // Writes the bytes up to the line end at `newline` as the output wants it: without the
-    // line's CR (LF output), or with a CR put in before its LF (CR LF output).
-    void Cut(const char* data, size_t newline, bool crLf) {
+    // Writes the block with each line end as the output wants it. A line that ends otherwise is
+    // cut at its newline: written without its CR (LF output), or with a CR put in before its LF
+    // (CR LF output). A kept-back CR stands at data[0], so the byte before each LF is in the block.
+    bool WriteWithLineEnds(const char* data, size_t size) {
+        m_from = 0;
+        m_ok = true;
+        if (m_lineEnd == LineEnd::CRLF) {
+            ForEachNewline(data, 0, size, [&](size_t newline) {
+                return EndsInCrLf(data, data + newline) || Cut(data, newline, false);
+            });
+        } else {
+            // Only a line in CR LF differs from an LF output, so the CRs are looked for, which
+            // most such files do not hold: a CR with an LF after it is its line's CR LF.
+            for (size_t at = 0; m_ok && at < size; ++at) {
+                const void* cr = std::memchr(data + at, '\r', size - at);
+                if (cr == nullptr) break;
+                at = static_cast<size_t>(static_cast<const char*>(cr) - data);
+                const size_t newline = at + 1;
+                if (newline < size && data[newline] == '\n' && EndsInCrLf(data, data + newline))
+                    Cut(data, newline, true);
+            }
+        }
+        return m_ok && m_out.Write(std::string_view(data + m_from, size - m_from));
+    }
+
+    // Writes the bytes from m_from up to the line end at `newline` as the output wants it;
+    // `crLf` tells how the line ends in the input. False when the write failed.
+    bool Cut(const char* data, size_t newline, bool crLf) {
         const size_t end = crLf ? newline - 1 : newline;
         m_ok = m_out.Write(std::string_view(data + m_from, end - m_from)) && (crLf || m_out.Write("\r"));
         m_from = newline;
+        return m_ok;
     }
 
     SafeOutputFile& m_out;
     Folding m_folding;
     size_t m_from = 0;  // the first byte of the block not yet written
     bool m_ok = true;
-    bool m_settled = false;
-    bool m_crLf = false;
+    std::optional<LineEnd> m_lineEnd;  // the input's first line end, once a line has ended
     bool m_keptCr = false;
     bool m_any = false;
     bool m_endsInNewline = false;

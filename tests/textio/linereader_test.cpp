@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,8 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> ReadAllLines(const std::string& path, TextMode mode, LineEnd* firstEnd = nullptr) {
+std::vector<std::string> ReadAllLines(const std::string& path, TextMode mode,
+                                      std::optional<LineEnd>* firstEnd = nullptr) {
     LineReader reader(mode);
     EXPECT_TRUE(reader.Open(path));
     std::vector<std::string> lines;
@@ -62,7 +64,7 @@ TEST(LineReaderLongLinesTest, NeverCutsALine) {
     const std::string path = dir.File("long.txt");
     const std::string longLine(3 * 1024 * 1024 + 17, 'x');
     test::WriteBytes(path, "kort\r\n" + longLine + "\r\nna\r\n");
-    LineEnd firstEnd = LineEnd::LF;
+    std::optional<LineEnd> firstEnd;
     const auto lines = ReadAllLines(path, TextMode::Text, &firstEnd);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], longLine + "\n");
@@ -74,7 +76,7 @@ TEST(LineReaderLongLinesTest, FirstLineEndIsLfForUnixFiles) {
     test::TempDir dir;
     const std::string path = dir.File("unix.txt");
     test::WriteBytes(path, "a\nb\r\n");
-    LineEnd firstEnd = LineEnd::CRLF;
+    std::optional<LineEnd> firstEnd;
     ReadAllLines(path, TextMode::Text, &firstEnd);
     EXPECT_EQ(firstEnd, LineEnd::LF);
 }
