@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QListView>
+#include <string>
 
 #include "app/reportmodel.h"
 #include "framework/reportbox.h"
@@ -17,8 +18,9 @@ public:
 
     void ResetContent() override { m_model.Clear(); }
     void AddString(std::string_view text) override { m_model.Append(text); }
-    long GetCount() const override { return m_model.Count(); }
-    std::string GetText(long index) const override { return m_model.Line(index); }
+    // The lines the box holds, for "Kopieer".
+    long GetCount() const { return m_model.Count(); }
+    std::string GetText(long index) const { return m_model.Line(index); }
 
 private:
     ReportModel m_model;

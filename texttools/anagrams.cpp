@@ -1,46 +1,32 @@
 #include "texttools/anagrams.h"
 
-#include <new>
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "framework/reportlines.h"
+#include "textio/filelisting.h"
 #include "textio/inputfile.h"
 #include "texttools/anagramgroups.h"
-#include "texttools/stringsort.h"
 
 namespace ft {
 
-namespace {
-
-CommandResult ListAnagrams(const std::string& name, ReportBox& report) {
-    InputFile input;
-    if (!input.Open(name)) return CommandResult::FileFailed(name, input.Error());
-    report.ResetContent();
-    FileBytes file;
-    if (!input.ReadAll(file, 0)) {
-        // No error number: the file's block could not be had.
-        return input.Error() != 0 ? CommandResult::FileFailed(name, input.Error()) : CommandResult::OutOfMemory();
-    }
-    input.Close();
-
-    std::vector<std::string> entries = AnagramGroupEntries(std::string_view(file.data.get(), file.size));
-    file = FileBytes{};
-    SortStringArray(entries);
-    ReportLines lines(report);
-    for (const std::string& entry : entries) lines.Add(entry);
-    lines.Flush();
-    return CommandResult::Done();
-}
-
-}  // namespace
-
 CommandResult FindAnagrams(const std::string& name, Operations ops) {
-    try {
-        return ListAnagrams(name, ops.report);
-    } catch (const std::bad_alloc&) {
-        return CommandResult::OutOfMemory();
-    }
+    InputFile input;
+    return ListFromFile(name, input, ops.report, [&](ReportLines& lines) {
+        std::vector<std::string> entries;
+        {
+            // The file's bytes go once the groups are made, before their entries are sorted.
+            FileBytes file;
+            if (!input.ReadAll(file, 0)) return false;
+            input.Close();
+            entries = AnagramGroupEntries(std::string_view(file.data.get(), file.size));
+        }
+        // Equal entries are the same bytes, so every sort gives the one ascending byte order.
+        std::sort(entries.begin(), entries.end());
+        for (const std::string& entry : entries) lines.Add(entry);
+        return true;
+    });
 }
 
 }  // namespace ft

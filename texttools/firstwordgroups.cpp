@@ -1,12 +1,10 @@
 #include "texttools/firstwordgroups.h"
 
 #include <cstdint>
-#include <new>
 #include <string_view>
 
 #include "framework/format.h"
-#include "framework/reportlines.h"
-#include "textio/linereader.h"
+#include "textio/filelisting.h"
 #include "textio/linetrim.h"
 
 namespace ft {
@@ -26,7 +24,7 @@ bool SharesFirstWord(std::string_view line, std::string_view first) {
 // how many lines it has listed (0 while no run is open).
 class FirstWordRuns {
 public:
-    explicit FirstWordRuns(ReportBox& report) : m_lines(report) {}
+    explicit FirstWordRuns(ReportLines& lines) : m_lines(lines) {}
 
     void Take(std::string_view line) {
         if (SharesFirstWord(line, m_first)) {
@@ -48,37 +46,23 @@ public:
         m_size = 0;
     }
 
-    void Finish() {
-        CloseRun();
-        m_lines.Flush();
-    }
-
 private:
-    ReportLines m_lines;
+    ReportLines& m_lines;
     std::string m_first;  // empty before the first line, so a first line opening with a blank joins it
     std::int64_t m_size = 0;
 };
 
-CommandResult ListRuns(const std::string& name, ReportBox& report) {
-    LineReader reader(TextMode::Binary);
-    if (!reader.Open(name)) return CommandResult::FileFailed(name, reader.Error());
-    report.ResetContent();
-    FirstWordRuns runs(report);
-    std::string_view line;
-    while (reader.ReadLine(line)) runs.Take(WithoutTrailingControlsAndBlanks(line));
-    runs.Finish();
-    if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
-    return CommandResult::Done();
-}
-
 }  // namespace
 
 CommandResult ListFirstWordGroups(const std::string& name, Operations ops) {
-    try {
-        return ListRuns(name, ops.report);
-    } catch (const std::bad_alloc&) {
-        return CommandResult::OutOfMemory();
-    }
+    LineReader reader(TextMode::Binary);
+    return ListFromFile(name, reader, ops.report, [&](ReportLines& lines) {
+        FirstWordRuns runs(lines);
+        const bool read =
+            ForEachLine(reader, [&](std::string_view line) { runs.Take(WithoutTrailingControlsAndBlanks(line)); });
+        runs.CloseRun();
+        return read;
+    });
 }
 
 }  // namespace ft
