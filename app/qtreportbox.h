@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <string>
 
 #include "app/reportmodel.h"
 #include "framework/reportbox.h"
@@ -19,8 +20,9 @@ public:
     void AddString(std::string_view text) override { m_model.Append(text); }
     // Lines that arrive in batches are stored in one go.
     void AddStrings(std::span<const std::string_view> texts) override { m_model.Append(texts); }
-    long GetCount() const override { return m_model.Count(); }
-    std::string GetText(long index) const override { return std::string(m_model.Line(index)); }
+    // The lines the box holds, for "Kopieer".
+    long GetCount() const { return m_model.Count(); }
+    std::string GetText(long index) const { return std::string(m_model.Line(index)); }
 
 private:
     ReportModel m_model;

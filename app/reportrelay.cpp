@@ -7,7 +7,6 @@ void ReportRelay::ResetContent() {
     // The lines still waiting would be taken out by the reset anyway.
     m_batches.clear();
     m_reset = true;
-    m_count = 0;
 }
 
 void ReportRelay::AddString(std::string_view text) {
@@ -25,15 +24,7 @@ void ReportRelay::AddLocked(std::string_view text) {
     Batch& batch = m_batches.back();
     batch.bytes.append(text);
     batch.ends.push_back(batch.bytes.size());
-    ++m_count;
 }
-
-long ReportRelay::GetCount() const {
-    std::lock_guard lock(m_mutex);
-    return m_count;
-}
-
-std::string ReportRelay::GetText(long) const { return {}; }
 
 bool ReportRelay::DrainInto(ReportBox& box, size_t maxLines) {
     std::deque<Batch> taken;
@@ -69,7 +60,6 @@ void ReportRelay::Clear() {
     std::lock_guard lock(m_mutex);
     m_batches.clear();
     m_reset = false;
-    m_count = 0;
 }
 
 }  // namespace ft

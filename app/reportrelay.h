@@ -22,9 +22,6 @@ public:
     void ResetContent() override;
     void AddString(std::string_view text) override;
     void AddStrings(std::span<const std::string_view> texts) override;
-    // Lines since the last reset, as the command added them; their text is in the window's box.
-    long GetCount() const override;
-    std::string GetText(long index) const override;
 
     // On the window's thread: a reset asked for since the last drain, then at most `maxLines`
     // lines in the order they were added. True when lines are still waiting.
@@ -44,7 +41,6 @@ private:
     mutable std::mutex m_mutex;
     bool m_reset = false;
     std::deque<Batch> m_batches;
-    long m_count = 0;
 };
 
 }  // namespace ft

@@ -16,8 +16,7 @@ class CountingReportBox : public ft::ReportBox {
 public:
     void ResetContent() override { m_lines = 0; }
     void AddString(std::string_view) override { ++m_lines; }
-    long GetCount() const override { return m_lines; }
-    std::string GetText(long) const override { return {}; }
+    long Count() const { return m_lines; }
 
 private:
     long m_lines = 0;
@@ -45,6 +44,6 @@ int main(int argc, char** argv) {
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (result.Failed()) return 1;
     std::printf("%llu %ld %.3f\n", static_cast<unsigned long long>(combination.LastSearchSteps()),
-                report.GetCount() > 2 ? report.GetCount() - 2 : 0, seconds.count());
+                report.Count() > 2 ? report.Count() - 2 : 0, seconds.count());
     return 0;
 }

@@ -28,11 +28,6 @@ void KeepFailure(int& error) {
     if (error == 0) error = errno != 0 ? errno : EIO;
 }
 
-// Lines kept for GetText since the last reset: a command may read back its own report, which is
-// never long where it does (a preview, a handful of counts), while a report of a million lines
-// is printed as it comes and must not be held in memory as well.
-constexpr size_t kReportLinesKept = 4096;
-
 bool g_quiet = false;
 
 }  // namespace
@@ -98,12 +93,7 @@ void ConsoleReportBox::Release() {
     m_held.clear();
 }
 
-void ConsoleReportBox::Keep(std::string_view text) {
-    if (m_lines.size() < kReportLinesKept) m_lines.emplace_back(text);
-}
-
 void ConsoleReportBox::AddString(std::string_view text) {
-    Keep(text);
     Print(text);
     Emit("\n");
 }
@@ -112,18 +102,12 @@ void ConsoleReportBox::AddString(std::string_view text) {
 // instead of two per line.
 void ConsoleReportBox::AddStrings(std::span<const std::string_view> texts) {
     m_batch.clear();
-    for (std::string_view text : texts) {
-        Keep(text);
-        m_batch.append(text).push_back('\n');
-    }
+    for (std::string_view text : texts) m_batch.append(text).push_back('\n');
     Print(m_batch);
 }
 
-// The lines are printed as they lie; only the first few are looked at, to be kept.
-void ConsoleReportBox::AddJoinedStrings(std::string_view joined, std::span<const std::string_view> texts) {
-    for (size_t i = 0; i < texts.size() && m_lines.size() < kReportLinesKept; ++i) Keep(texts[i]);
-    Print(joined);
-}
+// The lines are printed as they lie.
+void ConsoleReportBox::AddJoinedStrings(std::string_view joined, std::span<const std::string_view>) { Print(joined); }
 
 ConsoleProgressBar::ConsoleProgressBar(std::FILE* err) : m_err(err), m_enabled(::isatty(::fileno(err)) != 0) {}
 
@@ -148,7 +132,6 @@ void ConsoleProgressBar::SetPos(int pos) {
 }
 
 void ConsoleWarningBox::Show(std::string_view text, std::string_view caption) {
-    ++m_count;
     WriteToConsole(m_err, caption);
     WriteToConsole(m_err, ": ");
     WriteToConsole(m_err, text);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
@@ -21,26 +20,23 @@ class ConsoleReportBox : public ReportBox {
 public:
     // `bar`: the progress bar to take off the terminal before a line is printed there.
     explicit ConsoleReportBox(std::FILE* out = stdout, ConsoleProgressBar* bar = nullptr);
-    void ResetContent() override { m_lines.clear(); }
+    // The lines printed stay where they are.
+    void ResetContent() override {}
     void AddString(std::string_view text) override;
     void AddStrings(std::span<const std::string_view> texts) override;
     void AddJoinedStrings(std::string_view joined, std::span<const std::string_view> texts) override;
-    long GetCount() const override { return static_cast<long>(m_lines.size()); }
-    std::string GetText(long index) const override { return m_lines.at(static_cast<size_t>(index)); }
 
     // From now on the lines are held back instead of printed; Release prints what was held.
     void HoldBack() { m_holding = true; }
     void Release();
 
 private:
-    void Keep(std::string_view text);
     void Print(std::string_view bytes);
     void Emit(std::string_view bytes);
 
     std::FILE* m_out;
-    ConsoleProgressBar* m_bar;         // null where the lines do not go to a terminal
-    std::vector<std::string> m_lines;  // what the box holds since its last reset
-    std::string m_batch;               // a batch of lines as printed, to print in one write
+    ConsoleProgressBar* m_bar;  // null where the lines do not go to a terminal
+    std::string m_batch;        // a batch of lines as printed, to print in one write
     bool m_holding = false;
     std::string m_held;  // the lines held back, as they would have been printed
 };
@@ -64,11 +60,9 @@ class ConsoleWarningBox : public WarningBox {
 public:
     explicit ConsoleWarningBox(std::FILE* err = stderr) : m_err(err) {}
     void Show(std::string_view text, std::string_view caption) override;
-    int Count() const { return m_count; }
 
 private:
     std::FILE* m_err;
-    int m_count = 0;
 };
 
 // Writes `bytes` to standard output or standard error. The first failed write to each is kept

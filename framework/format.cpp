@@ -29,8 +29,6 @@ std::string_view TrailingWhiteSpaceTrimmed(std::string_view text) {
     return text.substr(0, end);
 }
 
-void TrimTrailingWhiteSpace(std::string& text) { text.resize(TrailingWhiteSpaceTrimmed(text).size()); }
-
 std::string WithoutTrailingWhiteSpace(std::string_view text) { return std::string(TrailingWhiteSpaceTrimmed(text)); }
 
 }  // namespace ft

@@ -12,7 +12,6 @@ namespace ft {
 // Removes trailing white space: bytes 9..13 (tab, line feed, vertical tab, form feed, carriage
 // return) and 32 (blank), as the framework's string TrimRight does. Other control bytes stay.
 // The listing commands' trim of a line in their byte buffer is another: textio/linetrim.h.
-void TrimTrailingWhiteSpace(std::string& text);
 std::string WithoutTrailingWhiteSpace(std::string_view text);
 // The same trim as a view of `text`, with nothing copied.
 std::string_view TrailingWhiteSpaceTrimmed(std::string_view text);

@@ -16,8 +16,6 @@ public:
         ++resets;
     }
     void AddString(std::string_view text) override { lines.emplace_back(text); }
-    long GetCount() const override { return static_cast<long>(lines.size()); }
-    std::string GetText(long index) const override { return lines.at(static_cast<size_t>(index)); }
 
     std::vector<std::string> lines;
     int resets = 0;

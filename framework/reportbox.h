@@ -1,9 +1,9 @@
-// The report box: the list of text lines a command fills and "Kopieer" reads.
-// Lines are bytes, passed through unchanged.
+// The report box: the list of text lines a command fills. Lines are bytes, passed through
+// unchanged. No command reads its report back; the dialog's box keeps its lines for "Kopieer"
+// (app/qtreportbox.h).
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace ft {
@@ -24,8 +24,6 @@ public:
         static_cast<void>(joined);
         AddStrings(texts);
     }
-    virtual long GetCount() const = 0;
-    virtual std::string GetText(long index) const = 0;
 };
 
 }  // namespace ft

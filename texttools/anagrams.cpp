@@ -1,5 +1,6 @@
 #include "texttools/anagrams.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "textio/encoding.h"
 #include "textio/inputfile.h"
 #include "texttools/anagramgroups.h"
-#include "texttools/stringsort.h"
 
 namespace ft {
 
@@ -39,7 +39,8 @@ CommandResult ListAnagrams(const std::string& name, const Operations& ops, Encod
     std::vector<std::string> entries = AnagramGroupEntries(bytes, DefaultLetterWeights(), mode);
     file = FileBytes{};
     if (ops.stop.StopRequested()) return CommandResult::Stopped();
-    SortStringArray(entries);
+    // Equal entries are the same bytes, so every sort gives the one ascending byte order.
+    std::sort(entries.begin(), entries.end());
     if (ops.stop.StopRequested()) return CommandResult::Stopped();
     ReportLines lines(report);
     for (const std::string& entry : entries) lines.Add(entry);

@@ -252,11 +252,4 @@ void SortLetters(std::string_view line, char* sorted) {
 
 void SortLettersBaseline(std::string_view line, char* sorted) { SortWith(BaselineShortLineSort(), line, sorted); }
 
-void SortLetters(char* bytes, size_t size) { SortLetters(std::string_view(bytes, size), bytes); }
-
-void SortedLettersInto(std::string_view line, std::string& letters) {
-    letters.resize(line.size());
-    SortLetters(line, letters.data());
-}
-
 }  // namespace ft

@@ -3,8 +3,6 @@
 // blank before both, and bytes from 128 up after all of them.
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace ft {
@@ -17,11 +15,5 @@ void SortLetters(std::string_view line, char* sorted);
 // 16-byte registers, where SortLetters takes the 32-byte ones of AVX2 when it can). The same
 // result; it is there so that the tests see both ways.
 void SortLettersBaseline(std::string_view line, char* sorted);
-
-// Puts the bytes in ascending order of their unsigned values, in place.
-void SortLetters(char* bytes, size_t size);
-
-// The bytes of `line` in ascending order, written over `letters`, which keeps its capacity.
-void SortedLettersInto(std::string_view line, std::string& letters);
 
 }  // namespace ft

@@ -22,8 +22,6 @@ class CountingReportBox : public ReportBox {
 public:
     void ResetContent() override { count = 0; }
     void AddString(std::string_view) override { ++count; }
-    long GetCount() const override { return count; }
-    std::string GetText(long) const override { return {}; }
     long count = 0;
 };
 

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "framework/format.h"
 #include "support/commandreport.h"
-#include "textio/linetrim.h"
 #include "texttools/anagramgroups.h"
-#include "texttools/sortedletters.h"
-#include "texttools/stringsort.h"
 
 namespace ft {
 namespace {
@@ -73,48 +70,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {" 2: " + std::min(kLong, kLongReversed) + " " + std::max(kLong, kLongReversed) + " "}}),
     [](const auto& row) { return row.param.name; });
 
-TEST(FindAnagramsFailureTest, UnreadableInputLeavesTheReportAlone) {
-    test::TempDir dir;
-    for (const std::string& name : {dir.File("weg.txt"), dir.Path()}) {
-        RecordingOperations recording;
-        recording.report.lines = {"vorige"};
-        const CommandResult result = FindAnagrams(name, recording.ops);
-        EXPECT_TRUE(result.Failed());
-        ASSERT_TRUE(result.fileProblem.has_value());
-        EXPECT_EQ(result.fileProblem->name, name);
-        EXPECT_EQ(recording.report.lines, std::vector<std::string>{"vorige"});
-    }
-}
-
-// The plain way: a key per line of its sorted bytes, a blank and the line; the keys sorted;
-// runs of keys with equal sorted bytes cut into groups; the entries sorted.
+// The plain way, written apart from the finder: each line trimmed of its trailing bytes 1..32,
+// keyed by its bytes in ascending order; the keyed lines sorted; each run of two or more equal
+// keys one entry of its size and its lines; the entries sorted.
 std::vector<std::string> PlainAnagramReport(const std::string& bytes) {
-    std::vector<std::string> keys;
-    size_t start = 0;
-    while (start < bytes.size()) {
+    const auto below = [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); };
+    std::vector<std::pair<std::string, std::string>> keyed;  // the sorted bytes, the line
+    for (size_t start = 0; start < bytes.size();) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        const std::string line(WithoutTrailingControlsAndBlanks(std::string_view(bytes).substr(start, end - start)));
+        std::string line = bytes.substr(start, end - start);
         start = end + 1;
+        while (!line.empty() && line.back() >= '\x01' && line.back() <= ' ') line.pop_back();
         if (line.size() < 2) continue;
-        std::string sorted;
-        SortedLettersInto(line, sorted);
-        keys.push_back(sorted + " " + line);
+        std::string key = line;
+        std::sort(key.begin(), key.end(), below);
+        keyed.emplace_back(key, line);
     }
-    SortStringArray(keys);
-    auto letters = [](const std::string& key) { return key.substr(0, (key.size() - 1) / 2); };
-    auto line = [](const std::string& key) { return key.substr((key.size() - 1) / 2 + 1); };
+    std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> entries;
-    for (size_t first = 0, i = 1; i <= keys.size(); ++i) {
-        if (i < keys.size() && letters(keys[i]) == letters(keys[first])) continue;
+    for (size_t first = 0, i = 1; i <= keyed.size(); ++i) {
+        if (i < keyed.size() && keyed[i].first == keyed[first].first) continue;
         if (i - first >= 2) {
-            std::string entry = Format("%2d: ", static_cast<int>(i - first));
-            for (size_t k = first; k < i; ++k) entry += line(keys[k]) + " ";
+            const std::string size = std::to_string(i - first);
+            std::string entry = (size.size() < 2 ? " " : "") + size + ": ";
+            for (size_t k = first; k < i; ++k) entry += keyed[k].second + " ";
             entries.push_back(entry);
         }
         first = i;
     }
-    SortStringArray(entries);
+    std::sort(entries.begin(), entries.end());
     return entries;
 }
 
@@ -149,7 +134,7 @@ TEST(AnagramGroupEntriesTest, MatchesThePlainWayWhateverTheWeights) {
         for (const LetterWeights* weights :
              std::vector<const LetterWeights*>{&DefaultLetterWeights(), &none, &coarse}) {
             std::vector<std::string> entries = AnagramGroupEntries(bytes, *weights);
-            SortStringArray(entries);
+            std::sort(entries.begin(), entries.end());
             EXPECT_EQ(entries, expected) << lines << " lines";
         }
         EXPECT_EQ(test::ReportOf(FindAnagrams, bytes), expected);

@@ -161,8 +161,9 @@ void ExpectFoldedLineByLine(const std::string& input, const std::string& firstEn
     EXPECT_EQ(folder.m_nChanged, changed) << what;
 }
 
-// Lines across many read blocks, with both line ends after the first: the block copy that
-// cuts only where a line end differs gives the same bytes as line-by-line folding.
+// Lines across many read blocks, with both line ends after the first and lone CRs inside
+// lines: the block copy that cuts only where a line end differs gives the same bytes as the
+// plain line-by-line folding.
 TEST(DiacriticsFoldLargeTest, MatchesLineByLineFolding) {
     for (const std::string firstEnd : {"\n", "\r\n"}) {
         std::string input = "eerste" + firstEnd;
@@ -172,8 +173,10 @@ TEST(DiacriticsFoldLargeTest, MatchesLineByLineFolding) {
             const size_t length = (state >> 16) % (i % 1000 == 0 ? 5000 : 14);
             for (size_t k = 0; k < length; ++k) {
                 state = state * 1103515245u + 12345u;
-                input.push_back(
-                    static_cast<char>((state >> 24) % 3 == 0 ? 0xC0 + (state >> 8) % 64 : 'a' + (state >> 8) % 26));
+                const unsigned kind = (state >> 24) % 31;
+                input.push_back(kind == 0       ? '\r'
+                                : kind % 3 == 0 ? static_cast<char>(0xC0 + (state >> 8) % 64)
+                                                : static_cast<char>('a' + (state >> 8) % 26));
             }
             input += (state >> 20) % 3 == 0 ? "\r\n" : "\n";
         }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -68,21 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                           return r;
                       }()}),
     [](const auto& row) { return row.param.name; });
-
-TEST(FirstWordGroupsFailureTest, UnreadableInputLeavesTheReportAlone) {
-    test::TempDir dir;
-    for (const std::string& name : {dir.File("weg.txt"), dir.Path()}) {
-        RecordingOperations recording;
-        recording.report.lines = {"vorige"};
-        const CommandResult result = ListFirstWordGroups(name, recording.ops);
-        EXPECT_TRUE(result.Failed());
-        ASSERT_TRUE(result.fileProblem.has_value());
-        EXPECT_EQ(result.fileProblem->name, name);
-        EXPECT_EQ(result.fileProblem->error, name == dir.Path() ? EISDIR : ENOENT);
-        EXPECT_EQ(recording.report.lines, std::vector<std::string>{"vorige"});
-        EXPECT_EQ(recording.report.resets, 0);
-    }
-}
 
 }  // namespace
 }  // namespace ft

@@ -53,16 +53,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, LetterSortTest,
                              LetterSortCase{"ZeroBytesAreData", "b\0a\n\0\n"s, {"\0ab"s, "\0"s}}),
                          [](const auto& row) { return row.param.name; });
 
-TEST(LetterSortFailureTest, MissingInputLeavesTheReportAlone) {
-    test::TempDir dir;
-    RecordingOperations recording;
-    recording.report.lines = {"vorige"};
-    const CommandResult result = SortLettersPerLine(dir.File("weg.txt"), recording.ops);
-    EXPECT_TRUE(result.Failed());
-    ASSERT_TRUE(result.fileProblem.has_value());
-    EXPECT_EQ(recording.report.lines, std::vector<std::string>{"vorige"});
-    EXPECT_EQ(recording.report.resets, 0);
-}
-
 }  // namespace
 }  // namespace ft

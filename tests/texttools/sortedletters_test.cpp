@@ -28,8 +28,8 @@ TEST(SortLettersTest, MatchesAPlainSortOfUnsignedBytes) {
             std::string expected = line;
             std::sort(expected.begin(), expected.end(),
                       [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
-            std::string best;
-            SortedLettersInto(line, best);
+            std::string best(size, '\x55');
+            SortLetters(line, best.data());
             std::string baseline(size, '\x55');
             SortLettersBaseline(line, baseline.data());
             EXPECT_EQ(best, expected) << "size " << size << ", alphabet from " << alphabet.first;
