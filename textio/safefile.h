@@ -81,6 +81,7 @@ public:
 private:
     bool OpenSpecial(const std::string& path);
     bool OpenDirect(int fd);
+    bool StartWriting(int fd);
     bool Fail(int error);
     bool WriteThroughFlush(std::string_view bytes);
     bool Flush();
