@@ -14,10 +14,8 @@ CommandResult SortDone(std::int64_t recordCount, std::int64_t equalCount) {
 }
 
 CommandResult SortFailed(const char* status, std::optional<FileProblem> problem) {
-    CommandResult result;
-    result.outcome = Outcome::kFailed;
+    CommandResult result = CommandResult::FileFailed(std::move(problem));
     result.status = status;
-    result.fileProblem = std::move(problem);
     return result;
 }
 

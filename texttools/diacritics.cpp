@@ -18,8 +18,9 @@ namespace {
 
 // A refusal under `caption` naming `name`, with the system's reason where there is one.
 CommandResult FileRefused(const std::string& name, std::string_view caption, int error, FileRole role) {
-    CommandResult result = CommandResult::Refused(name, std::string(caption));
-    if (error != 0) result.fileProblem = FileProblem{name, error, role};
+    CommandResult result =
+        CommandResult::FileFailed(error != 0 ? std::optional(FileProblem{name, error, role}) : std::nullopt);
+    result.warning = Warning{name, std::string(caption)};
     return result;
 }
 
