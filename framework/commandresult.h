@@ -60,9 +60,14 @@ struct CommandResult {
     // A file that could not be opened or read to its end (or memory that could not be had for
     // it): the dialog stays silent, the command line names the file and the system's reason.
     static CommandResult FileFailed(std::string name, int error, FileRole role = FileRole::kInput) {
+        return FileFailed(FileProblem{std::move(name), error, role});
+    }
+    // The same for a problem kept while the command ran, for the command to add its status or
+    // warning to; without one, the failure names no file and its status or warning says why.
+    static CommandResult FileFailed(std::optional<FileProblem> problem) {
         CommandResult result;
         result.outcome = Outcome::kFailed;
-        result.fileProblem = FileProblem{std::move(name), error, role};
+        result.fileProblem = std::move(problem);
         return result;
     }
     // Memory that could not be had, anywhere in a command: "Onvoldoende geheugen" under "Oei",

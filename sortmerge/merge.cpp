@@ -120,11 +120,9 @@ bool FileMerger::Refuse(std::string_view text) {
 
 // The result of a merge that did not run to its end, with the refusal that stopped it.
 CommandResult FileMerger::Aborted() {
-    CommandResult result;
-    result.outcome = Outcome::kFailed;
+    CommandResult result = CommandResult::FileFailed(std::move(m_fileProblem));
     result.status = std::string(kMergeAborted);
     result.warning = std::move(m_refusal);
-    result.fileProblem = std::move(m_fileProblem);
     return result;
 }
 

@@ -20,10 +20,8 @@ CommandResult SortStopped() {
 }
 
 CommandResult SortFailed(const char* status, std::optional<FileProblem> problem) {
-    CommandResult result;
-    result.outcome = Outcome::kFailed;
+    CommandResult result = CommandResult::FileFailed(std::move(problem));
     result.status = status;
-    result.fileProblem = std::move(problem);
     return result;
 }
 

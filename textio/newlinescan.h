@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "textio/lineend.h"
+
 namespace ft {
 
 // Calls `take(i)` for the position i of each newline in data[from, to), in order, until
@@ -35,6 +37,35 @@ inline void ForEachNewline(const char* data, size_t from, size_t to, Take take) 
         i = static_cast<size_t>(static_cast<const char*>(hit) - data);
         if (!take(i)) return;
         ++i;
+    }
+}
+
+// Calls `take(i)` for the position i of each newline in data[from, to) whose line ends otherwise
+// than `lineEnd`, in order, until `take` returns false: for LineEnd::LF the newlines of lines in
+// CR LF, for LineEnd::CRLF those of lines in LF alone. A line is in CR LF as EndsInCrLf says, so
+// the CR before data[from] counts only where from > 0. Sixteen bytes at a time where the
+// processor allows: a copy whose line ends mostly agree costs no call per line.
+template <typename Take>
+inline void ForEachOtherLineEnd(const char* data, size_t from, size_t to, LineEnd lineEnd, Take take) {
+    const bool crLfWanted = lineEnd == LineEnd::CRLF;
+    size_t i = from;
+#if defined(__SSE2__)
+    unsigned crBefore = EndsInCrLf(data, data + i) ? 1 : 0;
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; to - i >= 16; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        const unsigned ofCrLf = newlines & ((crs << 1) | crBefore);
+        crBefore = crs >> 15;
+        for (unsigned other = crLfWanted ? newlines & ~ofCrLf : ofCrLf; other != 0; other &= other - 1) {
+            if (!take(i + static_cast<size_t>(std::countr_zero(other)))) return;
+        }
+    }
+#endif
+    for (; i < to; ++i) {
+        if (data[i] == '\n' && EndsInCrLf(data, data + i) != crLfWanted && !take(i)) return;
     }
 }
 

@@ -118,10 +118,7 @@ bool SafeOutputFile::Open(const std::string& target, SpecialFileUse use) {
     } else {
         ::fchmod(fd, DefaultMode());
     }
-    m_fd = fd;
-    if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
-    if (m_queue != nullptr) m_queue->Start(m_fd);
-    return true;
+    return StartWriting(fd);
 }
 
 bool SafeOutputFile::OpenStream(int fd) {
@@ -152,6 +149,11 @@ bool SafeOutputFile::OpenSpecial(const std::string& path, SpecialFileUse use) {
 // A stream that is written as it is, with no temporary file: a device, a pipe, standard output.
 bool SafeOutputFile::OpenDirect(int fd) {
     if (fd < 0) return Fail(errno);
+    return StartWriting(fd);
+}
+
+// Writes go to the open `fd` from now on, through the buffer and the queue if there is one.
+bool SafeOutputFile::StartWriting(int fd) {
     m_fd = fd;
     if (m_buffer.size() != m_bufferSize) m_buffer.resize(m_bufferSize);
     if (m_queue != nullptr) m_queue->Start(m_fd);

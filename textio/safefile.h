@@ -86,6 +86,7 @@ public:
 private:
     bool OpenSpecial(const std::string& path, SpecialFileUse use);
     bool OpenDirect(int fd);
+    bool StartWriting(int fd);
     bool Fail(int error);
     bool WriteThroughFlush(std::string_view bytes);
     bool Flush();

@@ -1,7 +1,6 @@
 #include "texttools/diacritics.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -19,8 +18,9 @@ namespace {
 
 // A refusal under `caption` naming `name`, with the system's reason where there is one.
 CommandResult FileRefused(const std::string& name, std::string_view caption, int error, FileRole role) {
-    CommandResult result = CommandResult::Refused(name, std::string(caption));
-    if (error != 0) result.fileProblem = FileProblem{name, error, role};
+    CommandResult result =
+        CommandResult::FileFailed(error != 0 ? std::optional(FileProblem{name, error, role}) : std::nullopt);
+    result.warning = Warning{name, std::string(caption)};
     return result;
 }
 
@@ -64,28 +64,15 @@ public:
     std::int64_t Records() const { return m_newlines + (m_any && !m_endsInNewline ? 1 : 0); }
 
 private:
-    // Writes the block with each line end as the output wants it. A line that ends otherwise is
-    // cut at its newline: written without its CR (LF output), or with a CR put in before its LF
-    // (CR LF output). A kept-back CR stands at data[0], so the byte before each LF is in the block.
+    // Writes the block with each line end as the output wants it: a line that ends otherwise is
+    // cut at its newline, and written without its CR (LF output) or with a CR put in before its
+    // LF (CR LF output). A kept-back CR stands at data[0], so the byte before each LF is in the block.
     bool WriteWithLineEnds(const char* data, size_t size) {
+        const LineEnd lineEnd = m_lineEnd.value_or(LineEnd::LF);
         m_from = 0;
         m_ok = true;
-        if (m_lineEnd == LineEnd::CRLF) {
-            ForEachNewline(data, 0, size, [&](size_t newline) {
-                return EndsInCrLf(data, data + newline) || Cut(data, newline, false);
-            });
-        } else {
-            // Only a line in CR LF differs from an LF output, so the CRs are looked for, which
-            // most such files do not hold: a CR with an LF after it is its line's CR LF.
-            for (size_t at = 0; m_ok && at < size; ++at) {
-                const void* cr = std::memchr(data + at, '\r', size - at);
-                if (cr == nullptr) break;
-                at = static_cast<size_t>(static_cast<const char*>(cr) - data);
-                const size_t newline = at + 1;
-                if (newline < size && data[newline] == '\n' && EndsInCrLf(data, data + newline))
-                    Cut(data, newline, true);
-            }
-        }
+        ForEachOtherLineEnd(data, 0, size, lineEnd,
+                            [&](size_t newline) { return Cut(data, newline, lineEnd == LineEnd::LF); });
         return m_ok && m_out.Write(std::string_view(data + m_from, size - m_from));
     }
 

@@ -164,12 +164,9 @@ void LengthSplitter::CommitFiles(const std::string& input) {
 // Done, or failed at the end: an output that is the input is refused as the folding refuses
 // it, and the first output that could not be written is named with the system's reason.
 CommandResult LengthSplitter::WritingResult() const {
-    CommandResult result;
-    if (m_inputAsOutput) result = CommandResult::Refused(*m_inputAsOutput, std::string(kFoldOutputCaption));
-    if (m_writeProblem) {
-        result.outcome = Outcome::kFailed;
-        result.fileProblem = m_writeProblem;
-    }
+    if (!m_inputAsOutput && !m_writeProblem) return CommandResult::Done();
+    CommandResult result = CommandResult::FileFailed(m_writeProblem);
+    if (m_inputAsOutput) result.warning = Warning{*m_inputAsOutput, std::string(kFoldOutputCaption)};
     return result;
 }
 

@@ -13,15 +13,15 @@
 #include <thread>
 
 #include "support/childprocess.h"
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 TEST(CombineCommandTest, PrintsTheCombinationsAndTheCount) {
     test::TempDir dir;

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "framework/version.h"
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 struct UsageCase {
     std::string name;

@@ -13,15 +13,15 @@
 #include <cstdio>
 #include <string>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 TEST(ConsoleOutputTest, FailingStandardOutputFailsTheCommand) {
     test::TempDir dir;

@@ -4,19 +4,21 @@
 
 #include <string>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
 
 TEST(DialogLaunchTest, NoArgumentsOpensTheWindowUntilItIsClosed) {
     test::TempDir runtime;
     // The window stays open until it is closed; `timeout` ends it after a while (status 124).
-    const auto result = RunCommand("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + ShellQuote(runtime.Path()) +
-                                   " timeout 3 " + ShellQuote(FILETOOLS_EXE));
+    const auto result =
+        RunCommand("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + ShellQuote(runtime.Path()) + " timeout 3 " + Exe());
     EXPECT_EQ(result.status, 124) << result.err;
 }
 
@@ -52,7 +54,7 @@ TEST(DialogLaunchTest, CommandsAndOtherWordsOpenNoWindow) {
 }
 
 TEST(DialogLaunchTest, CommandsDoNotLoadQt) {
-    const auto result = RunCommand("LD_DEBUG=libs " + ShellQuote(FILETOOLS_EXE) + " --version");
+    const auto result = RunCommand("LD_DEBUG=libs " + Exe() + " --version");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err.find("libQt6"), std::string::npos);
 }

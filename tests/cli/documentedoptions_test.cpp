@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
 
 using Words = std::set<std::string>;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

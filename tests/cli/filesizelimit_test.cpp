@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 // Far more than the limit below: sorted lines, all of one length, so that every command writes
 // them all to one output.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sortmerge/keyset.h"
+#include "support/filetoolsexe.h"
 #include "support/plainmerge.h"
 #include "support/tempdir.h"
 
@@ -25,9 +26,8 @@ protected:
     }
 
     test::CommandResult Merge(const std::string& options, const std::string& c = "c.txt") {
-        return test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge " + options + " " +
-                                test::ShellQuote(dir.File("a.txt")) + " " + test::ShellQuote(dir.File("b.txt")) + " " +
-                                test::ShellQuote(dir.File(c)));
+        return test::RunCommand(test::Exe() + " merge " + options + " " + test::ShellQuote(dir.File("a.txt")) + " " +
+                                test::ShellQuote(dir.File("b.txt")) + " " + test::ShellQuote(dir.File(c)));
     }
 
     test::TempDir dir;
@@ -83,9 +83,8 @@ TEST_F(MergeCommandTest, CThatIsARefused) {
 // and C is left as it was. Reading a process's memory at address 0 fails with EIO.
 TEST_F(MergeCommandTest, ReadErrorNamesTheFileAndTheSystemsReason) {
     test::WriteBytes(dir.File("c.txt"), "old C\n");
-    const test::CommandResult r =
-        test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge " + test::ShellQuote(dir.File("a.txt")) +
-                         " /proc/self/mem " + test::ShellQuote(dir.File("c.txt")));
+    const test::CommandResult r = test::RunCommand(test::Exe() + " merge " + test::ShellQuote(dir.File("a.txt")) +
+                                                   " /proc/self/mem " + test::ShellQuote(dir.File("c.txt")));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
@@ -107,8 +106,8 @@ TEST_F(MergeCommandTest, LineTooLongForMemoryRefusesTheMerge) {
     const std::string limit = "ulimit -v " + std::to_string(kAddressSpaceKb) + "; ";
 #endif
     const test::CommandResult r =
-        test::RunCommand(limit + test::ShellQuote(FILETOOLS_EXE) + " merge " + test::ShellQuote(dir.File("a.txt")) +
-                         " " + test::ShellQuote(dir.File("b.txt")) + " " + test::ShellQuote(dir.File("c.txt")));
+        test::RunCommand(limit + test::Exe() + " merge " + test::ShellQuote(dir.File("a.txt")) + " " +
+                         test::ShellQuote(dir.File("b.txt")) + " " + test::ShellQuote(dir.File("c.txt")));
     std::string err = r.err;
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer notes the allocation it refused on a line of its own.
@@ -140,9 +139,9 @@ TEST_F(MergeCommandTest, MemoryRunningOutAnywhereRefusesTheMerge) {
     for (long kb = 8 * 1024; kb <= 64 * 1024; kb += 256) {
         test::WriteBytes(dir.File("c.txt"), "old C\n");
         const test::CommandResult r =
-            test::RunCommand("ulimit -v " + std::to_string(kb) + "; " + test::ShellQuote(FILETOOLS_EXE) +
-                             " merge -c 5 " + test::ShellQuote(dir.File("a.txt")) + " " +
-                             test::ShellQuote(dir.File("b.txt")) + " " + test::ShellQuote(dir.File("c.txt")));
+            test::RunCommand("ulimit -v " + std::to_string(kb) + "; " + test::Exe() + " merge -c 5 " +
+                             test::ShellQuote(dir.File("a.txt")) + " " + test::ShellQuote(dir.File("b.txt")) + " " +
+                             test::ShellQuote(dir.File("c.txt")));
         if (r.status == 127) continue;  // too little to load the program at all
         EXPECT_EQ(dir.TemporaryFiles(), 0) << kb << " KB";
         if (r.status == 0) {
@@ -166,7 +165,7 @@ TEST_F(MergeCommandTest, CodeOutsideOneToFiveIsAUsageError) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(test::Exists(dir.File("c.txt")));
     }
-    EXPECT_EQ(test::RunCommand(test::ShellQuote(FILETOOLS_EXE) + " merge a b").status, 2) << "C is required";
+    EXPECT_EQ(test::RunCommand(test::Exe() + " merge a b").status, 2) << "C is required";
 }
 
 }  // namespace

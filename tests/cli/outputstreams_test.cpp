@@ -7,15 +7,15 @@
 #include <string>
 #include <utility>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 // The three commands that write a data file, each with its output named by OUTPUT.
 struct DataCommand {

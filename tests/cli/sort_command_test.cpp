@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 // Without -o the sorted lines go to standard output and the input stays as it was; sorting in
 // place takes -o naming the input.

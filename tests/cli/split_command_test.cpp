@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
-
-std::string Exe() { return ShellQuote(FILETOOLS_EXE); }
 
 TEST(SplitCommandTest, WritesTheFilesAndPrintsTheCounts) {
     test::TempDir dir;

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "support/filetoolsexe.h"
 #include "support/tempdir.h"
 
 namespace ft {
 namespace {
 
+using test::Exe;
 using test::RunCommand;
 using test::ShellQuote;
 
@@ -26,7 +28,7 @@ TEST_P(TextToolCommandTest, PrintsTheReportAndSucceeds) {
     test::TempDir dir;
     const std::string path = dir.File("woorden.txt");
     test::WriteBytes(path, GetParam().input);
-    const auto result = RunCommand(ShellQuote(FILETOOLS_EXE) + " " + GetParam().command + " " + ShellQuote(path));
+    const auto result = RunCommand(Exe() + " " + GetParam().command + " " + ShellQuote(path));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, GetParam().out);
     EXPECT_EQ(result.err, "");
@@ -47,11 +49,11 @@ TEST(TextToolCommandTest, UnreadableInputFailsWithAMessage) {
     test::TempDir dir;
     const std::string missing = dir.File("weg.txt");
     for (const std::string command : {"firstword", "lettersort", "anagram"}) {
-        const auto result = RunCommand(ShellQuote(FILETOOLS_EXE) + " " + command + " " + ShellQuote(missing));
+        const auto result = RunCommand(Exe() + " " + command + " " + ShellQuote(missing));
         EXPECT_EQ(result.status, 1) << command;
         EXPECT_EQ(result.out, "") << command;
         EXPECT_EQ(result.err, "filetools: " + missing + ": No such file or directory\n") << command;
-        const auto folder = RunCommand(ShellQuote(FILETOOLS_EXE) + " " + command + " " + ShellQuote(dir.Path()));
+        const auto folder = RunCommand(Exe() + " " + command + " " + ShellQuote(dir.Path()));
         EXPECT_EQ(folder.status, 1) << command;
         EXPECT_EQ(folder.err, "filetools: " + dir.Path() + ": Is a directory\n") << command;
     }

@@ -297,16 +297,27 @@ TEST(SortFileFailureTest, FailedWriteOverInputKeepsTheInput) {
     EXPECT_EQ(test::ReadBytes(in), text);
 }
 
-TEST(SortFileProgressTest, SmallFileSetsOnlyZeroAndHundred) {
+// The bar starts at 0, never goes back, ends at 100 and shows the sort moving on the way: with
+// the whole-record key and with key fields, which sort in different ways.
+TEST(SortFileProgressTest, MovesForwardToHundredDuringALongSort) {
     test::TempDir dir;
     const std::string in = dir.File("in.txt");
     std::string text;
-    for (int i = 0; i < 101; ++i) text += std::to_string(i % 37) + "\n";
+    std::mt19937 random(17);
+    for (int i = 0; i < 200000; ++i) text += std::to_string(random() % 1000000) + " regel\n";
     test::WriteBytes(in, text);
-    RecordingOperations rec;
-    FileSorter sorter(rec.ops, Opts(false, false, false));
-    ASSERT_FALSE(sorter.SortFile(in, dir.File("out"), "").Failed());
-    EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 100}));
+    for (const std::string keys : {"", "2,4"}) {
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, Opts(false, false, false));
+        ASSERT_FALSE(sorter.SortFile(in, dir.File("out"), keys).Failed()) << keys;
+        const std::vector<int>& positions = rec.progress.positions;
+        ASSERT_FALSE(positions.empty()) << keys;
+        EXPECT_EQ(positions.front(), 0) << keys;
+        EXPECT_EQ(positions.back(), 100) << keys;
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << keys;
+        EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](int pos) { return pos > 0 && pos < 100; }))
+            << keys;
+    }
 }
 
 // The order of records that are equal on the keys follows the partition steps; the plain

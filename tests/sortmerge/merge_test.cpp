@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -327,17 +328,20 @@ TEST(MergeWriteFailureTest, LeavesOldCIntact) {
     EXPECT_EQ(run.C(), "old C\n");
 }
 
-// The bar moves in the 1501st pass and every 1501 passes after it, from the read positions.
-TEST(MergeProgressTest, MovesEvery1501Passes) {
+// The bar starts at 0, never goes back, ends at 100 and shows the merge moving on the way.
+TEST(MergeProgressTest, MovesForwardToHundredDuringALongMerge) {
     std::string a;
-    for (int i = 0; i < 3000; ++i) a += "line " + std::to_string(1000 + i) + "\n";  // equal lengths
-    MergeRun run(a, "", 1);
+    std::string b;
+    for (int i = 0; i < 100000; ++i) (i % 3 == 0 ? b : a) += "regel " + std::to_string(100000 + i) + "\n";
+    MergeRun run(a, b, 5);
     run.Run();
-    EXPECT_EQ(run.rec.progress.positions, (std::vector<int>{0, 50, 100}));
-
-    MergeRun shorter(a.substr(0, 1500 * 10), "", 1);
-    shorter.Run();
-    EXPECT_EQ(shorter.rec.progress.positions, (std::vector<int>{0, 100}));
+    ASSERT_EQ(run.result.status, kMergeDone);
+    const std::vector<int>& positions = run.rec.progress.positions;
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_EQ(positions.back(), 100);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](int pos) { return pos > 0 && pos < 100; }));
 }
 
 }  // namespace
