@@ -45,7 +45,8 @@ void CommandRunner::Start(Command command, Finished finished) {
         m_result = std::move(result);
         m_ended.store(true, std::memory_order_release);
         // The end is taken up at once rather than at the next tick.
-        QMetaObject::invokeMethod(this, [this] { Relay(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Relay(); }, Qt::QueuedConnection);
     });
 }
 
@@ -57,7 +58,8 @@ void CommandRunner::Relay() {
     if (const int pos = m_progress.Take(); pos >= 0) m_windowProgress.SetPos(pos);
     if (m_report.DrainInto(m_windowReport, kLinesPerRelay)) {
         // More are waiting: the next share as soon as the window has handled its other events.
-        QMetaObject::invokeMethod(this, [this] { Relay(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Relay(); }, Qt::QueuedConnection);
         return;
     }
     if (!ended) return;

@@ -322,12 +322,10 @@ SortOptions CFileToolsDlg::CurrentSortOptions() const {
 // Sorts with the members as they stand: the fields were saved when they lost the focus or Enter
 // was pressed in them, and the options when they were clicked.
 void CFileToolsDlg::OnSort() {
-    RunCommand(
-        [options = CurrentSortOptions(), input = FileNameBytes(m_strInputFile), output = FileNameBytes(m_strOutputFile),
-         keys = TextBytes(m_strKeyPositions)](const Operations& ops) {
-            return FileSorter(ops, options).RunSort(input, output, keys);
-        },
-        AfterCommand::kShowStatus);
+    RunCommand([options = CurrentSortOptions(), input = FileNameBytes(m_strInputFile),
+                output = FileNameBytes(m_strOutputFile), keys = TextBytes(m_strKeyPositions)](
+                   const Operations& ops) { return FileSorter(ops, options).RunSort(input, output, keys); },
+               AfterCommand::kShowStatus);
 }
 
 // Saves the fields first (a failed check of the split length does not stop the merge), merges,
@@ -401,7 +399,8 @@ void CFileToolsDlg::RunOnInputFile(TextTool tool) {
 
 void CFileToolsDlg::OnFirstPart() { RunOnInputFile(ListFirstWordGroups); }
 void CFileToolsDlg::OnLetterSort() {
-    RunOnInputFile([](const std::string& name, Operations ops) { return SortLettersPerLine(name, ops, kDialogEncoding); });
+    RunOnInputFile(
+        [](const std::string& name, Operations ops) { return SortLettersPerLine(name, ops, kDialogEncoding); });
 }
 void CFileToolsDlg::OnAnagram() {
     RunOnInputFile([](const std::string& name, Operations ops) { return FindAnagrams(name, ops, kDialogEncoding); });

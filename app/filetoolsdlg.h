@@ -185,8 +185,8 @@ private:
     DialogWarningBox m_warningBox;
     DialogControls m_controls;
     bool m_bInitialised = false;
-    bool m_bInExchange = false;  // focus-lost notifications are ignored while an exchange runs
-    bool m_bClosing = false;     // and once the dialog is being closed
+    bool m_bInExchange = false;     // focus-lost notifications are ignored while an exchange runs
+    bool m_bClosing = false;        // and once the dialog is being closed
     bool m_bCloseWhenDone = false;  // the window was closed while a command ran
     std::vector<QPointer<QWidget>> m_disabledByCommand;
     QPointer<QWidget> m_focusBeforeCommand;

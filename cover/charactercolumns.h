@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "texttools/charfrequency.h"
 #include "textio/utf8.h"
+#include "texttools/charfrequency.h"
 
 namespace ft {
 

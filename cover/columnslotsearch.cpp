@@ -69,7 +69,8 @@ void ColumnSlotSearch::Step() {
     const std::size_t begin = m_branchRows.size();
     const ColumnSlots slots = m_columns[static_cast<std::size_t>(column)];
     const std::uint32_t count = slots.fitting;
-    for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + count; ++s) m_branchRows.push_back(m_cellRow[m_slots[s]]);
+    for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + count; ++s)
+        m_branchRows.push_back(m_cellRow[m_slots[s]]);
     std::sort(m_branchRows.begin() + static_cast<std::ptrdiff_t>(begin), m_branchRows.end());
 
     // After a stop every deeper step would return at once without recording anything.
@@ -138,7 +139,8 @@ bool ColumnSlotSearch::IsAtRest() const {
         }
         std::vector<std::uint32_t> held;
         const ColumnSlots slots = m_columns[c];
-        for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + slots.fitting; ++s) held.push_back(m_cellRow[m_slots[s]]);
+        for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + slots.fitting; ++s)
+            held.push_back(m_cellRow[m_slots[s]]);
         std::sort(held.begin(), held.end());
         if (held != fitting) return false;
         for (std::uint32_t s = slots.firstSlot; s < slots.firstSlot + m_problem.ColumnRows(c).size(); ++s) {

@@ -24,7 +24,9 @@ public:
         // Appends a row with these columns, each below the column count, in any order; a
         // column named twice counts once. A row without columns is never part of a cover.
         void AddRow(std::span<const std::uint32_t> columns);
-        void AddRow(std::initializer_list<std::uint32_t> columns) { AddRow(std::span(columns.begin(), columns.size())); }
+        void AddRow(std::initializer_list<std::uint32_t> columns) {
+            AddRow(std::span(columns.begin(), columns.size()));
+        }
 
         std::uint64_t RowCount() const { return m_rowFirstCell.size() - 1; }
 
@@ -59,7 +61,8 @@ public:
 
     // The rows that have column c, increasing.
     std::span<const std::uint32_t> ColumnRows(std::size_t column) const {
-        return std::span(m_columnRows).subspan(m_columnFirstRow[column], m_columnFirstRow[column + 1] - m_columnFirstRow[column]);
+        return std::span(m_columnRows)
+            .subspan(m_columnFirstRow[column], m_columnFirstRow[column + 1] - m_columnFirstRow[column]);
     }
 
 private:

@@ -108,8 +108,8 @@ private:
     PumpMessages m_pump;
     SolutionFound m_found;
 
-    std::vector<std::uint32_t> m_covered;  // the columns covered so far, as a row's bits
-    std::vector<std::uint32_t> m_chosen;   // rows of the partial solution, as chosen
+    std::vector<std::uint32_t> m_covered;   // the columns covered so far, as a row's bits
+    std::vector<std::uint32_t> m_chosen;    // rows of the partial solution, as chosen
     std::vector<std::uint32_t> m_solution;  // one solution's rows, increasing, for handing on
     std::uint64_t m_nSolutions = 0;
     std::uint64_t m_nSteps = 0;

@@ -1,8 +1,8 @@
 #include "cover/lettercombination.h"
 
 #include <new>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/format.h"
 #include "textio/encoding.h"

@@ -15,8 +15,8 @@
 #include "cover/coversolver.h"
 #include "framework/commandresult.h"
 #include "framework/operations.h"
-#include "texttools/charfrequency.h"
 #include "textio/utf8.h"
+#include "texttools/charfrequency.h"
 
 namespace ft {
 

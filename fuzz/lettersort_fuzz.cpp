@@ -1,9 +1,9 @@
 // Fuzzes the letter sort. The input is the file; one that is valid UTF-8 with a multibyte
-// character is checked in UTF-8 mode, its lines decoded to code points and those sorted. The report must hold its first line and then
-// one entry per line of the file, read in binary mode: the line without its trailing bytes
-// 1..32, its bytes put in order by std::sort on their unsigned values. Each line's bytes, not
-// trimmed, must also come out of both ways of sorting them (the widest registers the processor
-// has, and the baseline ones) as std::sort puts them, into a buffer of their own and in place.
+// character is checked in UTF-8 mode, its lines decoded to code points and those sorted. The report must hold its first
+// line and then one entry per line of the file, read in binary mode: the line without its trailing bytes 1..32, its
+// bytes put in order by std::sort on their unsigned values. Each line's bytes, not trimmed, must also come out of both
+// ways of sorting them (the widest registers the processor has, and the baseline ones) as std::sort puts them, into a
+// buffer of their own and in place.
 #include <algorithm>
 #include <cstdint>
 #include <string>

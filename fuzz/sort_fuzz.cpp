@@ -74,7 +74,8 @@ Expected ReferenceSort(const SortOptions& options, const std::string& keyText, s
     for (size_t k = 0; k < records.size(); ++k) {
         const bool leftOut = k > 0 && ((options.m_bSkipEqualKeys && compare(records[k], records[k - 1]) == 0) ||
                                        (options.m_bSkipEqualRecords && records[k] == records[k - 1]));
-        const std::string line = (leftOutBom && records[k].data() == read[0].data() ? bom : "") + std::string(records[k]);
+        const std::string line =
+            (leftOutBom && records[k].data() == read[0].data() ? bom : "") + std::string(records[k]);
         if (!leftOut) {
             kept.push_back(line);
             continue;

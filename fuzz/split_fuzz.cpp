@@ -32,7 +32,8 @@ Expected ReferenceSplit(std::string_view file, int maxLength) {
     const bool utf8 = ReadsAsUtf8(file);
     bool firstLine = true;
     for (std::string& line : SplitLines(file, true)) {
-        const std::string_view text = std::string_view(line).substr(0, line.back() == '\n' ? line.size() - 1 : line.size());
+        const std::string_view text =
+            std::string_view(line).substr(0, line.back() == '\n' ? line.size() - 1 : line.size());
         // In UTF-8 mode the length is in characters, a byte-order mark not counted.
         const size_t bytes = utf8 ? CodesOf(text, firstLine).size() : text.size();
         firstLine = false;

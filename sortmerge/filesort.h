@@ -115,21 +115,21 @@ private:
     Operations m_ops;
     SortOptions m_options;
     int m_threads;
-    FileBytes m_recordBlock;          // the whole input's records, when it is read whole
-    char* m_block = nullptr;          // the records being sorted, back to back, each ending in a newline
+    FileBytes m_recordBlock;  // the whole input's records, when it is read whole
+    char* m_block = nullptr;  // the records being sorted, back to back, each ending in a newline
     size_t m_blockSize = 0;
     LargeBlock<SortEntry> m_entries;  // one entry per record, permuted by the sort
     std::unique_ptr<SortKey> m_sortKey;
-    std::uint64_t m_budget = 0;       // the memory the sort may use
+    std::uint64_t m_budget = 0;              // the memory the sort may use
     LineEnd m_writtenLineEnd = LineEnd::LF;  // the line end the write gives records
-    bool m_leaveOutInWrite = true;    // the write leaves records out as the options say
-    int m_runError = 0;               // why a run could not be made or written
+    bool m_leaveOutInWrite = true;           // the write leaves records out as the options say
+    int m_runError = 0;                      // why a run could not be made or written
     int m_runsWritten = 0;
     int m_mergePasses = 0;
     LineEnd m_lineEnd = LineEnd::LF;
-    bool m_notUtf8 = false;               // UTF-8 was asked for, and the input is not valid UTF-8
-    const char* m_bomRecord = nullptr;    // the first record, when the byte-order mark before it is left out
-    CommandResult m_outOfMemory;  // the result for memory that runs out, made while memory is there
+    bool m_notUtf8 = false;             // UTF-8 was asked for, and the input is not valid UTF-8
+    const char* m_bomRecord = nullptr;  // the first record, when the byte-order mark before it is left out
+    CommandResult m_outOfMemory;        // the result for memory that runs out, made while memory is there
 };
 
 }  // namespace ft

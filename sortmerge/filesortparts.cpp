@@ -105,8 +105,8 @@ CommandResult FileSorter::SortInParts(InputFile& in, const std::string& input, c
             return SortFailed(kSortCannotWrite, FileProblem{runs.Folder(), m_runError, FileRole::kOutput});
         }
         if (length > 0) {
-            m_ops.progress.SetPos(static_cast<int>(std::min<std::uint64_t>(length, reader.Consumed()) * kRunsProgress /
-                                                   length));
+            m_ops.progress.SetPos(
+                static_cast<int>(std::min<std::uint64_t>(length, reader.Consumed()) * kRunsProgress / length));
         }
     }
     ThrowIfStopped(m_ops.stop);
@@ -186,13 +186,12 @@ CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target)
                 m_ops.report.AddString(TrailingWhiteSpaceTrimmed(record));
             };
         } else {
-            leftOut.shown = [&kept](std::string_view record) {
-                kept.emplace_back(TrailingWhiteSpaceTrimmed(record));
-            };
+            leftOut.shown = [&kept](std::string_view record) { kept.emplace_back(TrailingWhiteSpaceTrimmed(record)); };
         }
     }
     SafeOutputFile out(m_lineEnd);
-    if (!out.Open(target, m_ops.specialFiles)) return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
+    if (!out.Open(target, m_ops.specialFiles))
+        return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
     ++m_mergePasses;
     if (!merge.Merge(runs.Paths(0, runs.Count()), out, &leftOut)) {
         if (merge.ReadError() != 0) return runsFailed(merge.ReadError());

@@ -31,8 +31,7 @@ inline const unsigned char* PassCharacters(const unsigned char* p, const unsigne
             return p;
         }
         // A continuation byte has its high bit set and the next one clear.
-        const std::size_t characters =
-            high == 0 ? 8 : 8 - static_cast<std::size_t>(std::popcount(high & ~(word << 1)));
+        const std::size_t characters = high == 0 ? 8 : 8 - static_cast<std::size_t>(std::popcount(high & ~(word << 1)));
         if (characters > n) break;
         n -= characters;
         p += 8;

@@ -364,7 +364,8 @@ void FileMerger::WriteMergedRecord(std::string_view record) {
 // comparisons leave out. Only while it is its input's current record (the first one read) can
 // its place be the place of that record.
 std::string_view FileMerger::WithItsBom(std::string_view record) const {
-    const bool bom = (record.data() == m_bomRecordA && m_nReadA == 1) || (record.data() == m_bomRecordB && m_nReadB == 1);
+    const bool bom =
+        (record.data() == m_bomRecordA && m_nReadA == 1) || (record.data() == m_bomRecordB && m_nReadB == 1);
     if (!bom) return record;
     return std::string_view(record.data() - kUtf8Bom.size(), record.size() + kUtf8Bom.size());
 }

@@ -108,8 +108,8 @@ void InputCopy::Remove() {
 void ScanMergeInputs(const std::string& a, const std::string& b, EncodingChoice choice, bool wholeRecordKey,
                      InputScan (&scans)[2], InputCopy (&copies)[2]) {
     const std::string* names[2] = {&a, &b};
-    if (choice == EncodingChoice::kAuto && wholeRecordKey && CanReadAgain(a) && CanReadAgain(b) &&
-        !BeginsWithBom(a) && !BeginsWithBom(b)) {
+    if (choice == EncodingChoice::kAuto && wholeRecordKey && CanReadAgain(a) && CanReadAgain(b) && !BeginsWithBom(a) &&
+        !BeginsWithBom(b)) {
         return;
     }
     RunParts(2, [&](int i) { scans[i] = ScanInput(*names[i], copies[i]); });

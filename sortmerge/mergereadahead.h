@@ -39,9 +39,9 @@ enum class InputFailure {
 struct MergeBatch {
     LineBlock lines;
     std::vector<signed char> outcomes;
-    std::optional<LineEnd> firstLineEnd;         // the file's first line end, once a line had one of its own
-    bool bomLeftOut = false;                     // the file's first line, in this block, begins after its byte-order mark
-    bool last = false;                           // holds no lines: the input ends here
+    std::optional<LineEnd> firstLineEnd;  // the file's first line end, once a line had one of its own
+    bool bomLeftOut = false;              // the file's first line, in this block, begins after its byte-order mark
+    bool last = false;                    // holds no lines: the input ends here
     InputFailure failure = InputFailure::kNone;  // ... before the end of the file
     int error = 0;                               // the system's error number of a failed read
 };

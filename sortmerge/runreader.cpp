@@ -63,8 +63,8 @@ bool RunReader::Fill() {
 // The buffer is made as large as the budget at once (only the bytes read are touched), and
 // doubled only for a line longer than that.
 void RunReader::Grow(size_t needed) {
-    size_t capacity = std::max<size_t>(needed, static_cast<size_t>(std::min<std::uint64_t>(m_budget, SIZE_MAX / 4)) +
-                                                   m_step + m_spare);
+    size_t capacity = std::max<size_t>(
+        needed, static_cast<size_t>(std::min<std::uint64_t>(m_budget, SIZE_MAX / 4)) + m_step + m_spare);
     if (m_capacity > 0) capacity = std::max(capacity, m_capacity * 2);
     LargeBlock<char> grown = AllocateLargeBlock<char>(capacity);
     if (!grown) throw std::bad_alloc();

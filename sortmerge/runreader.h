@@ -39,8 +39,8 @@ private:
     size_t m_step;  // bytes asked for with each read
     LargeBlock<char> m_buffer;
     size_t m_capacity = 0;
-    size_t m_have = 0;   // bytes in the buffer
-    size_t m_taken = 0;  // of them, the part handed out last
+    size_t m_have = 0;          // bytes in the buffer
+    size_t m_taken = 0;         // of them, the part handed out last
     std::uint64_t m_lines = 0;  // newlines in the buffer
     std::uint64_t m_consumed = 0;
     bool m_eof = false;

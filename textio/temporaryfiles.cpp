@@ -1,9 +1,8 @@
 #include "textio/temporaryfiles.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <atomic>
 #include <cerrno>

@@ -136,8 +136,7 @@ const LetterWeights& DefaultLetterWeights() {
     return weights;
 }
 
-std::vector<std::string> AnagramGroupEntries(std::string_view bytes, const LetterWeights& weights,
-                                             TextEncoding mode) {
+std::vector<std::string> AnagramGroupEntries(std::string_view bytes, const LetterWeights& weights, TextEncoding mode) {
     std::vector<WeighedLine> lines = WeighLines(bytes, weights, mode);
     std::sort(lines.begin(), lines.end(),
               [](const WeighedLine& a, const WeighedLine& b) { return a.weight < b.weight; });

@@ -80,7 +80,6 @@ std::string CharacterLabel(char32_t code) {
     return "  " + std::string(bytes, static_cast<size_t>(EncodeUtf8(code, bytes)));
 }
 
-
 }  // namespace
 
 CharFrequency::CharFrequency(const Operations& ops) : m_ops(ops) { ResetTable(); }
@@ -133,7 +132,8 @@ CommandResult CharFrequency::Count(const std::string& name, CountMode mode) {
 
 // UTF-8 mode: one row per character that occurs, plain ASCII from the byte counts, then the
 // totals row; columns and percentages as for bytes.
-CommandResult CharFrequency::ReportCharacters(const std::string& name, CountMode mode, const Utf8CharCounts& characters) {
+CommandResult CharFrequency::ReportCharacters(const std::string& name, CountMode mode,
+                                              const Utf8CharCounts& characters) {
     for (int byte = 0; byte < 0x80; ++byte) {
         if (m_charTable[byte].nCount > 0) m_characters.push_back({byte, m_charTable[byte].nCount, 0, 0.0});
     }

@@ -128,8 +128,7 @@ CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string
     if (!out.Open(target, m_ops.specialFiles)) return OutputRefused(target, kFoldOutputCaption, out.Error());
 
     in.StopWhen(m_ops.stop);
-    const bool copied =
-        encodingDecision.mode == TextEncoding::kUtf8 ? CopyFoldedUtf8(in, out) : CopyFolded(in, out);
+    const bool copied = encodingDecision.mode == TextEncoding::kUtf8 ? CopyFoldedUtf8(in, out) : CopyFolded(in, out);
     if (!copied) {
         if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
         if (in.Error() != 0) return InputRefused(input, kFoldReadCaption, in.Error());

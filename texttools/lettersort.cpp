@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "framework/reportlines.h"
-#include "textio/linereader.h"
 #include "textio/encoding.h"
+#include "textio/linereader.h"
 #include "textio/linetrim.h"
 #include "texttools/sortedletters.h"
 #include "texttools/utf8letters.h"

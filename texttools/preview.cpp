@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "textio/encoding.h"
 #include "textio/inputfile.h"
 #include "textio/lineend.h"
 #include "textio/linetrim.h"
-#include "textio/encoding.h"
 #include "textio/standardstream.h"
 
 namespace ft {

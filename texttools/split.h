@@ -68,8 +68,8 @@ private:
 
     Operations m_ops;
     std::array<LengthFile, kSplitMaxLength + 1> m_files;
-    std::vector<int> m_order;                    // the lengths in order of their first line
-    int m_nProgress = -1;                        // the progress bar's position
+    std::vector<int> m_order;  // the lengths in order of their first line
+    int m_nProgress = -1;      // the progress bar's position
     EncodingChoice m_encoding = EncodingChoice::kAuto;
     TextEncoding m_mode = TextEncoding::kBytes;  // how the lines are measured
     std::optional<FileProblem> m_writeProblem;   // the first output that could not be written

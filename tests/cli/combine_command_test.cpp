@@ -53,7 +53,8 @@ TEST(CombineCommandTest, EncodingDecidesWhatACharacterIs) {
         std::string err;
     } cases[] = {
         {ShellQuote(utf8), 0, "Start combineren tekens\n\xC3\xA9 \xC3\xA8\nKlaar, 1 regels\n", ""},
-        {"--encoding utf-8 " + ShellQuote(utf8), 0, "Start combineren tekens\n\xC3\xA9 \xC3\xA8\nKlaar, 1 regels\n", ""},
+        {"--encoding utf-8 " + ShellQuote(utf8), 0, "Start combineren tekens\n\xC3\xA9 \xC3\xA8\nKlaar, 1 regels\n",
+         ""},
         {"--encoding bytes " + ShellQuote(utf8), 0, "Start combineren tekens\nGeen resultaat gevonden\n", ""},
         {ShellQuote(latin1), 0, "Start combineren tekens\n\xE9 \xE8\nKlaar, 1 regels\n", ""},
         {"--encoding utf-8 " + ShellQuote(latin1), 1, "Start combineren tekens\n",

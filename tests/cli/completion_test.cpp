@@ -18,9 +18,9 @@ using Words = std::set<std::string>;
 
 // COMPREPLY after completing the last of `words` in `folder`, each entry as one element.
 Words Completions(const std::string& folder, const std::string& words) {
-    const std::string script = "cd " + ShellQuote(folder) + " && . " + ShellQuote(FILETOOLS_COMPLETION) +
-                               "; COMP_WORDS=(filetools " + words +
-                               "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _filetools; printf '%s\\0' \"${COMPREPLY[@]}\"";
+    const std::string script =
+        "cd " + ShellQuote(folder) + " && . " + ShellQuote(FILETOOLS_COMPLETION) + "; COMP_WORDS=(filetools " + words +
+        "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _filetools; printf '%s\\0' \"${COMPREPLY[@]}\"";
     const auto result = RunCommand("bash -c " + ShellQuote(script));
     EXPECT_EQ(result.status, 0) << result.err;
     Words found;

@@ -38,8 +38,9 @@ TEST_F(QuietTest, SuccessPrintsOnlyTheData) {
         {"split -q " + in, ""},
         {"fold -q -o " + Q("folded.txt") + " " + in, ""},
         {"fold -q -o - " + in, "b\na\n"},
-        {"freq -q " + in, "Frequentie tekens bestand " + In() + "\n\n 0a:        2  50.0\n  a:        1  25.0\n"
-                                                               "  b:        1  25.0\n\nAll:        4 100.0\n"},
+        {"freq -q " + in, "Frequentie tekens bestand " + In() +
+                              "\n\n 0a:        2  50.0\n  a:        1  25.0\n"
+                              "  b:        1  25.0\n\nAll:        4 100.0\n"},
         {"firstword -q " + in, "?"},
         {"lettersort -q " + in, "Start lettercobineren\nb\na\n"},
         {"anagram -q " + in, "?"},
@@ -52,8 +53,9 @@ TEST_F(QuietTest, SuccessPrintsOnlyTheData) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
         if (c.out == "?") {
-            EXPECT_EQ(result.out, RunCommand(Exe() + " " + c.arguments.substr(0, c.arguments.find(" -q"))
-                                             + c.arguments.substr(c.arguments.find(" -q") + 3)).out);
+            EXPECT_EQ(result.out, RunCommand(Exe() + " " + c.arguments.substr(0, c.arguments.find(" -q")) +
+                                             c.arguments.substr(c.arguments.find(" -q") + 3))
+                                      .out);
         } else {
             EXPECT_EQ(result.out, c.out);
         }

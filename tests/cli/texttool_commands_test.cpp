@@ -65,8 +65,8 @@ TEST(TextToolCommandTest, EncodingChoosesHowTheTextIsRead) {
     test::TempDir dir;
     const std::string bad = dir.File("bad.txt");
     test::WriteBytes(bad, "caf\xC3\xA9\nna\xEFve\n");
-    for (const std::string& command : std::vector<std::string>{"lettersort", "anagram", "freq", "split", "preview",
-                                                               "fold -o " + dir.File("uit")}) {
+    for (const std::string& command :
+         std::vector<std::string>{"lettersort", "anagram", "freq", "split", "preview", "fold -o " + dir.File("uit")}) {
         const auto result =
             RunCommand(ShellQuote(FILETOOLS_EXE) + " " + command + " --encoding utf-8 " + ShellQuote(bad));
         EXPECT_EQ(result.status, 1) << command;

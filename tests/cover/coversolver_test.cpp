@@ -19,7 +19,7 @@ using Columns = std::vector<std::uint32_t>;
 
 struct Problem {
     size_t columns = 1;
-    Columns covered;           // before the search
+    Columns covered;            // before the search
     std::vector<Columns> rows;  // the columns of each row
 };
 
@@ -165,7 +165,8 @@ Problem RandomProblem(std::mt19937& random, size_t columns, bool withCovered) {
         if (!current.empty()) problem.rows.push_back(current);
     }
     const int extra = static_cast<int>(random() % (columns + 4));
-    for (int i = 0; i < extra; ++i) problem.rows.push_back(RandomRow(random, columns, 1 + static_cast<int>(random() % 3)));
+    for (int i = 0; i < extra; ++i)
+        problem.rows.push_back(RandomRow(random, columns, 1 + static_cast<int>(random() % 3)));
     if (!problem.rows.empty() && random() % 2) problem.rows.push_back(problem.rows[random() % problem.rows.size()]);
     if (random() % 3 == 0) problem.rows.emplace_back();
     std::shuffle(problem.rows.begin(), problem.rows.end(), random);

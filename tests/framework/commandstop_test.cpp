@@ -127,7 +127,9 @@ CommandResult Split(const Files& files, const Operations& ops) {
     return LengthSplitter(ops).RunSplit(files.in, kSplitDefaultLength);
 }
 
-CommandResult Frequency(const Files& files, const Operations& ops) { return CharFrequency(ops).RunCharFrequency(files.in); }
+CommandResult Frequency(const Files& files, const Operations& ops) {
+    return CharFrequency(ops).RunCharFrequency(files.in);
+}
 
 CommandResult Fold(const Files& files, const Operations& ops) {
     return DiacriticsFolder(ops).RunDiacritics(files.in, files.out);
@@ -143,16 +145,18 @@ CommandResult OnInput(const Files& files, const Operations& ops) {
     return Tool(files.in, ops);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CommandStopTest,
-    ::testing::Values(StopCase{"sort", "Sorteren gestopt", Sort}, StopCase{"sortOnKeys", "Sorteren gestopt", SortOnKeys},
-                      StopCase{"merge", "Samenvoegen gestopt", Merge}, StopCase{"split", std::nullopt, Split},
-                      StopCase{"freq", std::nullopt, Frequency}, StopCase{"fold", std::nullopt, Fold},
-                      StopCase{"firstword", std::nullopt, OnInput<ListFirstWordGroups>},
-                      StopCase{"lettersort", std::nullopt, OnInput<SortLettersPerLine>},
-                      StopCase{"anagram", std::nullopt, OnInput<FindAnagrams>},
-                      StopCase{"combine", std::nullopt, Combine}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, CommandStopTest,
+                         ::testing::Values(StopCase{"sort", "Sorteren gestopt", Sort},
+                                           StopCase{"sortOnKeys", "Sorteren gestopt", SortOnKeys},
+                                           StopCase{"merge", "Samenvoegen gestopt", Merge},
+                                           StopCase{"split", std::nullopt, Split},
+                                           StopCase{"freq", std::nullopt, Frequency},
+                                           StopCase{"fold", std::nullopt, Fold},
+                                           StopCase{"firstword", std::nullopt, OnInput<ListFirstWordGroups>},
+                                           StopCase{"lettersort", std::nullopt, OnInput<SortLettersPerLine>},
+                                           StopCase{"anagram", std::nullopt, OnInput<FindAnagrams>},
+                                           StopCase{"combine", std::nullopt, Combine}),
+                         [](const auto& row) { return row.param.name; });
 
 // The commands with a progress bar see a stop that comes in while they run.
 class CommandStopWhileRunningTest : public CommandStopTest {};
@@ -163,11 +167,12 @@ TEST_P(CommandStopWhileRunningTest, AStopRequestedAtAProgressStepEndsTheCommand)
     ExpectStopped(Operations{rec.report, progress, rec.stop});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CommandStopWhileRunningTest,
-    ::testing::Values(StopCase{"sort", "Sorteren gestopt", Sort}, StopCase{"sortOnKeys", "Sorteren gestopt", SortOnKeys},
-                      StopCase{"merge", "Samenvoegen gestopt", Merge}, StopCase{"split", std::nullopt, Split}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, CommandStopWhileRunningTest,
+                         ::testing::Values(StopCase{"sort", "Sorteren gestopt", Sort},
+                                           StopCase{"sortOnKeys", "Sorteren gestopt", SortOnKeys},
+                                           StopCase{"merge", "Samenvoegen gestopt", Merge},
+                                           StopCase{"split", std::nullopt, Split}),
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace ft

@@ -64,7 +64,9 @@ class DialogRunningTest : public DialogTest {
         QCOMPARE(FolderNames(m_dir), m_before);
     }
 
-    bool WaitForEnd() { return QTest::qWaitFor([&] { return !m_fixture->dlg->IsCommandRunning(); }, kGenerousMs); }
+    bool WaitForEnd() {
+        return QTest::qWaitFor([&] { return !m_fixture->dlg->IsCommandRunning(); }, kGenerousMs);
+    }
 
     TempDir m_dir;
     std::set<std::string> m_before;

@@ -49,7 +49,8 @@ private slots:
         m_fixture->Click(IDC_SORT);
         QVERIFY2(shown.size() > 2, qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.back(), 100);
-        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), QStringLiteral("Sorteren klaar, aantal records: 2000000 -> 2000000"));
+        QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(),
+                 QStringLiteral("Sorteren klaar, aantal records: 2000000 -> 2000000"));
     }
 
     void statusTellsWhatWentWrong_data() {

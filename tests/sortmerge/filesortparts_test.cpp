@@ -2,9 +2,8 @@
 // merged. Under the whole-record key its output is byte for byte that of the sort in memory;
 // under a key text it is the stable order (records equal on the keys in input order). Tiny
 // budgets make the inputs cross one run, two runs and more than one merge pass.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,8 +89,9 @@ std::pair<std::string, std::vector<std::string>> StableReference(const std::stri
     std::string output;
     std::vector<std::string> shown;
     for (size_t k = 0; k < records.size(); ++k) {
-        const bool left = k > 0 && ((options.m_bSkipEqualKeys && keys.CompareRecords(records[k], records[k - 1]) == 0) ||
-                                    (options.m_bSkipEqualRecords && records[k] == records[k - 1]));
+        const bool left =
+            k > 0 && ((options.m_bSkipEqualKeys && keys.CompareRecords(records[k], records[k - 1]) == 0) ||
+                      (options.m_bSkipEqualRecords && records[k] == records[k - 1]));
         if (left) {
             if (options.m_bShowEqual) {
                 std::string trimmed = records[k];
@@ -188,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpilledSortTest,
                          ::testing::Values(ShapeCase{"Mixed", Shape::Mixed}, ShapeCase{"AllEqual", Shape::AllEqual},
                                            ShapeCase{"SharedPrefix", Shape::SharedPrefix},
                                            ShapeCase{"NoFinalNewline", Shape::NoFinalNewline},
-                                           ShapeCase{"CrLf", Shape::CrLf},
-                                           ShapeCase{"HugeRecord", Shape::HugeRecord}),
+                                           ShapeCase{"CrLf", Shape::CrLf}, ShapeCase{"HugeRecord", Shape::HugeRecord}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // --stable: the sort in memory gives the same stable order as a sort in runs.

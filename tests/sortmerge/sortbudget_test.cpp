@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace ft {
 namespace {
 
@@ -12,11 +11,23 @@ TEST(SortBudgetTest, ReadsSizesAsTheCommandLineGivesThem) {
         std::uint64_t bytes;  // 0: not a size
     };
     const Case cases[] = {
-        {"100", 100 << 10}, {"100K", 100 << 10}, {"100k", 100 << 10}, {"7b", 7},
-        {"64M", 64 << 20},  {"2G", std::uint64_t{2} << 30},          {"1T", std::uint64_t{1} << 40},
-        {"", 0},            {"M", 0},           {"12X", 0},          {"12MB", 0},
-        {"0", 0},           {"-5", 0},          {"101%", 0},         {" 5", 0},
-        {"99999999999999999999", 0},           {"17179869184T", 0},
+        {"100", 100 << 10},
+        {"100K", 100 << 10},
+        {"100k", 100 << 10},
+        {"7b", 7},
+        {"64M", 64 << 20},
+        {"2G", std::uint64_t{2} << 30},
+        {"1T", std::uint64_t{1} << 40},
+        {"", 0},
+        {"M", 0},
+        {"12X", 0},
+        {"12MB", 0},
+        {"0", 0},
+        {"-5", 0},
+        {"101%", 0},
+        {" 5", 0},
+        {"99999999999999999999", 0},
+        {"17179869184T", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseBufferSize(c.text).value_or(0), c.bytes) << c.text;

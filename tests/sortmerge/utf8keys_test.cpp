@@ -100,8 +100,7 @@ const std::string kMixed = "€uro b\n😀 smile\nx€y a\n𝄞 clef\nab€\nç 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8SortTest,
     ::testing::Values(
-        SortCase{"TwoByteBeforeTheKey", "2,1", kWords},
-        SortCase{"TwoByteInsideTheKey", "1,2", kWords},
+        SortCase{"TwoByteBeforeTheKey", "2,1", kWords}, SortCase{"TwoByteInsideTheKey", "1,2", kWords},
         SortCase{"ThreeAndFourByteBeforeAndInside", "2,2", kMixed},
         SortCase{"SeveralFieldsAndPastTheEnd", "3,1,1,2,9,3", kMixed},
         SortCase{"FieldOfCountZeroAndDescending", "2,0,1,1", kWords, EncodingChoice::kAuto, true, false, kDescending},
@@ -117,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"AsciiRunsInBytes", "2,1", "ab\nza\n", EncodingChoice::kAuto, false},
         SortCase{"BytesAskedFor", "2,1", kWords, EncodingChoice::kBytes, false},
         SortCase{"Utf8AskedForOnAscii", "2,1", "ab\nza\n", EncodingChoice::kUtf8, true},
-        SortCase{"SkipEqualFirstCharacters", "1,1", "àap\nábc\nâb\nzon\nàb\nãx\n", EncodingChoice::kAuto, true,
-                 true}));
+        SortCase{"SkipEqualFirstCharacters", "1,1", "àap\nábc\nâb\nzon\nàb\nãx\n", EncodingChoice::kAuto, true, true}));
 
 // The fault the UTF-8 mode mends: under key 1,1 the byte mode sees only the lead byte, so
 // "Gelijke sleutel weglaten" kept one word of all those beginning with à..ÿ.
@@ -234,19 +232,29 @@ TEST_P(Utf8MergeTest, MergesAsTheCodePointReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8MergeTest,
-    ::testing::Values(
-        MergeCase{"TwoByteBeforeTheKey", "2,1", 5, "éa\nzb\n", "xa\nàc\n"},
-        MergeCase{"OnlyOneInputHasMultibyte", "2,1", 4, "ya\nzb\n", "éa\nàc\n"},
-        MergeCase{"ThreeAndFourByte", "2,2", 2, "€ab\n😀bc\n", "xab\n𝄞bd\n"},
-        MergeCase{"EqualFirstCharacters", "1,1", 3, "àap\nécru\n", "àb\nzon\n"},
-        MergeCase{"OrderErrorCountedInCharacters", "2,1", 5, "éb\nza\n", "ab\n"},
-        MergeCase{"ByteOrderMarks", "1,1", 5, "\xEF\xBB\xBF" "b\nd\n", "\xEF\xBB\xBF" "a\nc\n"},
-        MergeCase{"ByteOrderMarkWholeRecord", "", 5, "\xEF\xBB\xBF" "zon\n", "appel\nzee\n"},
-        MergeCase{"ByteOrderMarkNotWritten", "", 1, "\xEF\xBB\xBF" "b\nc\n", "b\n"},
-        MergeCase{"CrLf", "2,1", 5, "éa\r\nzb\r\n", "xa\nàc\n"},
-        MergeCase{"OneInvalidByteRunsInBytes", "2,1", 5, "éa\nzb\n", "x\xA9\nàc\n", EncodingChoice::kAuto, false},
-        MergeCase{"BytesAskedFor", "2,1", 5, "éa\nzb\n", "xa\nàc\n", EncodingChoice::kBytes, false},
-        MergeCase{"AsciiRunsInBytes", "2,1", 5, "ya\nzb\n", "xa\nxc\n", EncodingChoice::kAuto, false}));
+    ::testing::Values(MergeCase{"TwoByteBeforeTheKey", "2,1", 5, "éa\nzb\n", "xa\nàc\n"},
+                      MergeCase{"OnlyOneInputHasMultibyte", "2,1", 4, "ya\nzb\n", "éa\nàc\n"},
+                      MergeCase{"ThreeAndFourByte", "2,2", 2, "€ab\n😀bc\n", "xab\n𝄞bd\n"},
+                      MergeCase{"EqualFirstCharacters", "1,1", 3, "àap\nécru\n", "àb\nzon\n"},
+                      MergeCase{"OrderErrorCountedInCharacters", "2,1", 5, "éb\nza\n", "ab\n"},
+                      MergeCase{"ByteOrderMarks", "1,1", 5,
+                                "\xEF\xBB\xBF"
+                                "b\nd\n",
+                                "\xEF\xBB\xBF"
+                                "a\nc\n"},
+                      MergeCase{"ByteOrderMarkWholeRecord", "", 5,
+                                "\xEF\xBB\xBF"
+                                "zon\n",
+                                "appel\nzee\n"},
+                      MergeCase{"ByteOrderMarkNotWritten", "", 1,
+                                "\xEF\xBB\xBF"
+                                "b\nc\n",
+                                "b\n"},
+                      MergeCase{"CrLf", "2,1", 5, "éa\r\nzb\r\n", "xa\nàc\n"},
+                      MergeCase{"OneInvalidByteRunsInBytes", "2,1", 5, "éa\nzb\n", "x\xA9\nàc\n", EncodingChoice::kAuto,
+                                false},
+                      MergeCase{"BytesAskedFor", "2,1", 5, "éa\nzb\n", "xa\nàc\n", EncodingChoice::kBytes, false},
+                      MergeCase{"AsciiRunsInBytes", "2,1", 5, "ya\nzb\n", "xa\nxc\n", EncodingChoice::kAuto, false}));
 
 TEST(Utf8Merge, Utf8AskedForRefusesInvalidInput) {
     test::TempDir dir;

@@ -29,7 +29,6 @@ enum class PlainKeys { kBytes, kCodePoints };
 // Merges A and B, named `nameA` and `nameB` in messages, under the key text and sort order,
 // by merge code 1..5.
 PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_view keys, int order, int code,
-                            const std::string& nameA, const std::string& nameB,
-                            PlainKeys counting = PlainKeys::kBytes);
+                            const std::string& nameA, const std::string& nameB, PlainKeys counting = PlainKeys::kBytes);
 
 }  // namespace ft::test
