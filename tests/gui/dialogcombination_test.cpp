@@ -39,7 +39,7 @@ private slots:
         // presses Escape once a combination is listed. No clock is asked how long anything took;
         // should no combination ever show, the poll gives up after a generous count of tries.
         bool otherCommandsDisabled = false;
-        int listedBeforeEscape = 0;
+        qsizetype listedBeforeEscape = 0;
         int polls = 0;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {

@@ -37,13 +37,13 @@ long long ResidentBytes() {
 // adds them.
 void AddNumberedLines(ReportBox& box, int count) {
     constexpr int kBatch = 1 << 15;
-    std::string bytes(static_cast<size_t>(kBatch) * 9, '0');
+    std::string bytes(static_cast<size_t>(kBatch) * 9 + 1, '0');
     std::vector<std::string_view> lines;
     for (int first = 0; first < count; first += kBatch) {
         lines.clear();
         for (int i = first; i < std::min(count, first + kBatch); ++i) {
             char* line = bytes.data() + static_cast<size_t>(i - first) * 9;
-            std::snprintf(line, 10, "%09d", i);
+            std::snprintf(line, 10, "%09u", static_cast<unsigned>(i) % 1000000000U);
             lines.emplace_back(line, 9);
         }
         box.AddStrings(lines);

@@ -59,7 +59,9 @@ TEST_P(SortFileTest, WritesSortedRecordsAndStatus) {
     EXPECT_EQ(result.status, c.statusText);
     EXPECT_EQ(result.Failed(), c.statusText.rfind("Sorteren klaar", 0) != 0);
     ASSERT_EQ(test::Exists(out), !result.Failed());
-    if (!result.Failed()) EXPECT_EQ(test::ReadBytes(out), c.output);
+    if (!result.Failed()) {
+        EXPECT_EQ(test::ReadBytes(out), c.output);
+    }
     EXPECT_EQ(rec.report.lines, c.report);
     EXPECT_EQ(test::ReadBytes(in), c.input) << "the input is never changed when an output is named";
 }
