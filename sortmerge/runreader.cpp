@@ -60,12 +60,14 @@ bool RunReader::Fill() {
     return true;
 }
 
-// The buffer is made as large as the budget at once (only the bytes read are touched), and
-// doubled only for a line longer than that.
+// The buffer grows by doubling from kFirstCapacity up to the budget, so that a small input (or
+// an empty one) does not take the whole budget at once; past the budget it doubles only for a
+// line longer than that.
 void RunReader::Grow(size_t needed) {
-    size_t capacity = std::max<size_t>(
-        needed, static_cast<size_t>(std::min<std::uint64_t>(m_budget, SIZE_MAX / 4)) + m_step + m_spare);
-    if (m_capacity > 0) capacity = std::max(capacity, m_capacity * 2);
+    const size_t full = static_cast<size_t>(std::min<std::uint64_t>(m_budget, SIZE_MAX / 4)) + m_step + m_spare;
+    size_t capacity = m_capacity == 0 ? kFirstCapacity : m_capacity * 2;
+    if (m_capacity < full) capacity = std::min(capacity, full);
+    capacity = std::max(capacity, needed);
     LargeBlock<char> grown = AllocateLargeBlock<char>(capacity);
     if (!grown) throw std::bad_alloc();
     if (m_have > 0) std::memcpy(grown.get(), m_buffer.get(), m_have);

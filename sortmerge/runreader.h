@@ -29,6 +29,9 @@ public:
     std::uint64_t Consumed() const { return m_consumed; }
 
 private:
+    // The buffer's first size where the budget is larger.
+    static constexpr size_t kFirstCapacity = size_t{64} << 20;
+
     bool Fill();
     void Grow(size_t needed);
     size_t Cut() const;
