@@ -72,13 +72,6 @@ private:
 
 namespace {
 
-// The folder of the temporary files: the one given, else TMPDIR, else /tmp.
-std::string TemporaryFolder(const std::string& given) {
-    if (!given.empty()) return given;
-    const char* tmpdir = std::getenv("TMPDIR");
-    return tmpdir != nullptr && *tmpdir != '\0' ? std::string(tmpdir) : std::string("/tmp");
-}
-
 // How many runs one merge reads at once: as many as their read-ahead blocks fit the budget,
 // at least two.
 size_t RunsPerMerge(std::uint64_t budget) {

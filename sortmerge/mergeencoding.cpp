@@ -82,29 +82,6 @@ InputScan ScanInput(const std::string& name, InputCopy& copy) {
 
 }  // namespace
 
-int InputCopy::Create() {
-    Remove();
-    const char* folder = std::getenv("TMPDIR");
-    m_path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/.filetools-input-XXXXXX";
-    // On the table of temporaries before the file exists, so that a signal never leaves it behind.
-    RegisterTemporary(m_path.c_str());
-    const int fd = ::mkostemp(m_path.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        ForgetTemporary(m_path.c_str());
-        m_path.clear();
-        errno = error;
-    }
-    return fd;
-}
-
-void InputCopy::Remove() {
-    if (m_path.empty()) return;
-    ::unlink(m_path.c_str());
-    ForgetTemporary(m_path.c_str());
-    m_path.clear();
-}
-
 void ScanMergeInputs(const std::string& a, const std::string& b, EncodingChoice choice, bool wholeRecordKey,
                      InputScan (&scans)[2], InputCopy (&copies)[2]) {
     const std::string* names[2] = {&a, &b};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "textio/encoding.h"
+#include "textio/temporaryfiles.h"
 
 namespace ft {
 
@@ -21,13 +22,13 @@ public:
     ~InputCopy() { Remove(); }
 
     // Makes an empty copy in the folder for temporary files; -1 with errno set when it cannot be made.
-    int Create();
-    void Remove();
-    const std::string& Path() const { return m_path; }
-    bool Exists() const { return !m_path.empty(); }
+    int Create() { return m_file.Create(TemporaryFolder(), ".filetools-input-"); }
+    void Remove() { m_file.Remove(); }
+    const std::string& Path() const { return m_file.Path(); }
+    bool Exists() const { return !m_file.Path().empty(); }
 
 private:
-    std::string m_path;
+    TemporaryFile m_file;
 };
 
 // What the reading of one input found.

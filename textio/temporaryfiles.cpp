@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 
 namespace ft {
@@ -61,9 +62,16 @@ void ForgetTemporary(const char* path) {
     }
 }
 
-int TemporaryFile::Create(const std::string& folder) {
+std::string TemporaryFolder(const std::string& given) {
+    if (!given.empty()) return given;
+    const char* tmpdir = std::getenv("TMPDIR");
+    return tmpdir != nullptr && *tmpdir != '\0' ? std::string(tmpdir) : std::string("/tmp");
+}
+
+int TemporaryFile::Create(const std::string& folder, std::string_view prefix) {
     Remove();
-    m_path = (folder.empty() ? std::string(".") : folder) + "/filetools-sort-XXXXXX";
+    m_path = (folder.empty() ? std::string(".") : folder) + "/";
+    m_path.append(prefix).append("XXXXXX");
     RegisterTemporary(m_path.c_str());
     const int fd = ::mkostemp(m_path.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ft {
 
@@ -20,6 +21,9 @@ bool RegisterTemporary(const char* path);
 // Takes `path` off the table (a no-op for a path that is not on it).
 void ForgetTemporary(const char* path);
 
+// The folder for temporary files: `given` where it is not empty, else TMPDIR, else /tmp.
+std::string TemporaryFolder(const std::string& given = {});
+
 // A temporary file that a command keeps for itself while it runs (the sort's runs), in a folder
 // of its choice. Its name is on the table above from before the file exists until it is
 // removed, and it is removed when the object goes, on every path out of the command.
@@ -30,9 +34,9 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() { Remove(); }
 
-    // Creates a new empty file in `folder` and returns a descriptor open for writing, which the
-    // caller closes; -1 with errno set when it cannot be made.
-    int Create(const std::string& folder);
+    // Creates a new empty file in `folder`, its name starting with `prefix`, and returns a
+    // descriptor open for writing, which the caller closes; -1 with errno set when it cannot be made.
+    int Create(const std::string& folder, std::string_view prefix = "filetools-sort-");
 
     const std::string& Path() const { return m_path; }
 
