@@ -35,7 +35,8 @@ CommandResult ListSortedLines(const std::string& name, const Operations& ops, En
     // A pipe is read into a copy first: the mode must be known before the first entry.
     const EncodingDecision decision = DecideOpenedEncoding(name, reader.File(), encoding);
     if (decision.readError != 0) {
-        return ops.stop.StopRequested() ? CommandResult::Stopped() : CommandResult::FileFailed(name, decision.readError);
+        return ops.stop.StopRequested() ? CommandResult::Stopped()
+                                        : CommandResult::FileFailed(name, decision.readError);
     }
     if (decision.refusal) return *decision.refusal;
     ReportBox& report = ops.report;

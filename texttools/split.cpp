@@ -114,9 +114,10 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     return result;
 }
 
-// The mode the lines are measured in. A regular file under kAuto is checked as its lines are read
-// (m_watch), unless an output is written directly; an input that cannot be read twice is read into a copy first, checked on the way; a
-// regular file under kUtf8 is checked beforehand, so that a refusal comes before any report.
+// The mode the lines are measured in. A regular file under kAuto is checked as its lines are
+// read (m_watch), unless an output is written directly; an input that cannot be read twice is
+// read into a copy first, checked on the way; a regular file under kUtf8 is checked beforehand,
+// so that a refusal comes before any report.
 std::optional<CommandResult> LengthSplitter::SettleEncoding(LineReader& in, const std::string& input, int maxLength) {
     m_watch.reset();
     m_mode = TextEncoding::kBytes;

@@ -54,8 +54,7 @@ TEST_P(PipedInputTest, GivesWhatTheFileNamedGives) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, PipedInputTest,
                          ::testing::Values(PipedCase{"sort", "sort -k 2,1 --keep-equal IN"},
-                                           PipedCase{"fold", "fold -o - IN"},
-                                           PipedCase{"lettersort", "lettersort IN"}),
+                                           PipedCase{"fold", "fold -o - IN"}, PipedCase{"lettersort", "lettersort IN"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The split builds its output names from the input's, so its pipe is a FIFO with a name.
@@ -75,7 +74,8 @@ TEST(PipedSplitTest, FifoGivesWhatTheFileNamedGives) {
         const bool exists = test::Exists(dir.File("woorden" + suffix));
         EXPECT_EQ(test::Exists(dir.File("fifo" + suffix)), exists) << length;
         if (exists) {
-            EXPECT_EQ(test::ReadBytes(dir.File("fifo" + suffix)), test::ReadBytes(dir.File("woorden" + suffix))) << length;
+            EXPECT_EQ(test::ReadBytes(dir.File("fifo" + suffix)), test::ReadBytes(dir.File("woorden" + suffix)))
+                << length;
         }
     }
     EXPECT_TRUE(test::Exists(dir.File("woorden04.doc")));  // Aïda, in characters
