@@ -2,13 +2,14 @@
 // command that adds lines faster than the window takes them waits instead of piling them up,
 // and a window that stops taking them (it waits for the command to end) does not leave the
 // command waiting for ever.
+#include "app/reportrelay.h"
+
 #include <QTest>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/reportrelay.h"
 #include "framework/recording.h"
 
 namespace ft::test {
@@ -57,8 +58,7 @@ private slots:
         command.join();
         QVERIFY(mostWaiting > 0);
         // A batch's worth of lines may be added past the bound before it is seen.
-        QVERIFY2(mostWaiting < ReportRelay::kMaxWaitingBytes + (size_t{4} << 20),
-                 std::to_string(mostWaiting).c_str());
+        QVERIFY2(mostWaiting < ReportRelay::kMaxWaitingBytes + (size_t{4} << 20), std::to_string(mostWaiting).c_str());
         QCOMPARE(box.resets, 1);
         QCOMPARE(box.lines.size(), size_t{kLines});
         for (int i = 0; i < kLines; i += 99991) QCOMPARE(box.lines[static_cast<size_t>(i)], Line(i));
