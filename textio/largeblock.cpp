@@ -21,8 +21,10 @@ void* AllocateLargeBytes(size_t bytes, void*& base) {
     if (rounded < bytes || rounded + kHugePage < rounded) return nullptr;
     base = ::operator new(rounded + kHugePage, std::nothrow);
     if (base == nullptr) return nullptr;
-    const auto start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = reinterpret_cast<void*>(start);
+    // The boundary is found on the address, and reached from `base` by pointer arithmetic.
+    const auto address = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t start = (address + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = static_cast<char*>(base) + (start - address);
 #ifdef MADV_HUGEPAGE
     // Only advice: where the kernel has no huge pages, the block is made of small ones.
     ::madvise(block, rounded, MADV_HUGEPAGE);
