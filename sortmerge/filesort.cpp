@@ -313,6 +313,7 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
     // The sort's progress steps are where it stops when asked to.
     StoppingProgressBar progress(m_ops.progress, m_ops.stop);
     QuickSorter sorter(*m_sortKey, m_entries.get(), m_nRecordCount, &progress);
+    sorter.StopWhen(m_ops.stop);
     sorter.QuickSort(lo, hi, m_threads);
 }
 
