@@ -448,7 +448,7 @@ void CFileToolsDlg::OnCopyReport() {
 
 // An empty name or a file that cannot be read leaves the report as it is, silently; memory that
 // cannot be had is said.
-void CFileToolsDlg::ShowFilePreview(QString name) {
+void CFileToolsDlg::ShowFilePreview(const QString& name) {
     const CommandResult result = ft::ShowFilePreview(FileNameBytes(name), m_listReport, kDialogEncoding);
     if (result.warning) ShowResult(result);
 }

@@ -114,7 +114,7 @@ protected:
     void OnKillFocusFileB();
     void OnKillFocusFileC();
 
-    void ShowFilePreview(QString name);
+    void ShowFilePreview(const QString& name);
 
     void OnBrowseInputFile();
     void OnBrowseOutputFile();

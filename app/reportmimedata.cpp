@@ -26,7 +26,9 @@ QStringList ReportMimeData::formats() const { return {kUtf8Text, kPlainText}; }
 // Lines in ASCII are the same bytes in UTF-8; the others are converted as the report box shows them.
 QByteArray ReportMimeData::Utf8Text() const {
     QByteArray text;
-    text.reserve(static_cast<qsizetype>(m_text.TextBytes() + static_cast<std::uint64_t>(m_text.Count())));
+    // Every line's bytes and its line feed.
+    const std::uint64_t size = m_text.TextBytes() + static_cast<std::uint64_t>(m_text.Count());
+    text.reserve(static_cast<qsizetype>(size));
     for (std::int64_t i = 0; i < m_text.Count(); ++i) {
         const std::string_view line = m_text.Line(i);
         if (IsAscii(line)) {

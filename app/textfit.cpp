@@ -62,6 +62,7 @@ void FitTextsToControls(const std::vector<QWidget*>& controls) {
     }
     // Inner boxes first: a box grown for its controls may make the box around it grow too.
     std::vector<QWidget*> boxes;
+    boxes.reserve(contents.size());
     for (const auto& entry : contents) boxes.push_back(entry.first);
     std::sort(boxes.begin(), boxes.end(),
               [](const QWidget* a, const QWidget* b) { return a->width() * a->height() < b->width() * b->height(); });

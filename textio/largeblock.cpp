@@ -22,8 +22,10 @@ void* AllocateLargeBytes(size_t bytes, void*& base) {
     if (rounded < bytes || rounded + kHugePage < rounded) return nullptr;
     base = ::operator new(rounded + kHugePage, std::nothrow);
     if (base == nullptr) return nullptr;
-    const auto start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = reinterpret_cast<void*>(start);
+    // The boundary is found on the address, and reached from `base` by pointer arithmetic.
+    const auto address = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t start = (address + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = static_cast<char*>(base) + (start - address);
 #ifdef MADV_HUGEPAGE
     // Only advice: where the kernel has no huge pages, the block is made of small ones.
     ::madvise(block, rounded, MADV_HUGEPAGE);
@@ -33,9 +35,11 @@ void* AllocateLargeBytes(size_t bytes, void*& base) {
 
 void ReleasePages(void* from, size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) / page * page;
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    // The whole pages inside, found on the addresses and reached from `from` by pointer arithmetic.
+    const auto address = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t start = (address + page - 1) / page * page;
+    const std::uintptr_t end = (address + bytes) / page * page;
+    if (end > start) ::madvise(static_cast<char*>(from) + (start - address), end - start, MADV_DONTNEED);
 }
 
 }  // namespace ft

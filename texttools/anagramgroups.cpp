@@ -121,7 +121,7 @@ private:
 }  // namespace
 
 const LetterWeights& DefaultLetterWeights() {
-    static const LetterWeights weights = [] {
+    static const LetterWeights kWeights = [] {
         // splitmix64 from a fixed seed: well spread, and the same on every run.
         LetterWeights table{};
         std::uint64_t state = 0x6A09E667F3BCC909ull;
@@ -133,7 +133,7 @@ const LetterWeights& DefaultLetterWeights() {
         }
         return table;
     }();
-    return weights;
+    return kWeights;
 }
 
 std::vector<std::string> AnagramGroupEntries(std::string_view bytes, const LetterWeights& weights, TextEncoding mode) {

@@ -1,52 +1,50 @@
 #include "texttools/anagrams.h"
 
 #include <algorithm>
-#include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "framework/reportlines.h"
 #include "textio/encoding.h"
-#include "textio/inputfile.h"
 #include "texttools/anagramgroups.h"
+#include "texttools/filelisting.h"
 
 namespace ft {
 
 namespace {
 
-CommandResult ListAnagrams(const std::string& name, const Operations& ops, EncodingChoice encoding) {
-    InputFile input;
-    if (!input.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, input.Error());
-    input.StopWhen(ops.stop);
-    ReportBox& report = ops.report;
-    FileBytes file;
-    if (!input.ReadAll(file, 0)) {
-        report.ResetContent();
-        if (ops.stop.StopRequested()) return CommandResult::Stopped();
-        // No error number: the file's block could not be had.
-        return input.Error() != 0 ? CommandResult::FileFailed(name, input.Error()) : CommandResult::OutOfMemory();
-    }
-    input.Close();
+// The anagram finder as a listing of the whole file (texttools/filelisting.h): the file is in
+// memory, so the hook scans its bytes for the mode, and the groups are found over all its lines
+// at once.
+class AnagramListing : public ListingDefaults {
+public:
+    explicit AnagramListing(EncodingChoice encoding) : m_encoding(encoding) {}
 
-    // The file is in memory: its scan needs no second read.
-    std::string_view bytes(file.data.get(), file.size);
-    const EncodingScan scan = encoding == EncodingChoice::kBytes ? EncodingScan{} : EncodingScan::Of(bytes);
     // A refusal leaves the report as it was, as a file that cannot be opened does.
-    if (RefusesEncoding(encoding, scan)) return NotUtf8Refusal(name);
-    report.ResetContent();
-    const TextEncoding mode = ModeFor(encoding, scan);
-    if (mode == TextEncoding::kUtf8) bytes = WithoutBom(bytes);
-    std::vector<std::string> entries = AnagramGroupEntries(bytes, DefaultLetterWeights(), mode);
-    file = FileBytes{};
-    if (ops.stop.StopRequested()) return CommandResult::Stopped();
-    // Equal entries are the same bytes, so every sort gives the one ascending byte order.
-    std::sort(entries.begin(), entries.end());
-    if (ops.stop.StopRequested()) return CommandResult::Stopped();
-    ReportLines lines(report);
-    for (const std::string& entry : entries) lines.Add(entry);
-    lines.Flush();
-    return CommandResult::Done();
-}
+    std::optional<CommandResult> Decide(const std::string& name, std::string_view bytes) {
+        const EncodingScan scan = m_encoding == EncodingChoice::kBytes ? EncodingScan{} : EncodingScan::Of(bytes);
+        m_mode = ModeFor(m_encoding, scan);
+        if (RefusesEncoding(m_encoding, scan)) return NotUtf8Refusal(name);
+        return std::nullopt;
+    }
+
+    void Take(std::string_view bytes, ReportLines& /*lines*/) {
+        if (m_mode == TextEncoding::kUtf8) bytes = WithoutBom(bytes);
+        m_entries = AnagramGroupEntries(bytes, DefaultLetterWeights(), m_mode);
+        // Equal entries are the same bytes, so every sort gives the one ascending byte order.
+        std::sort(m_entries.begin(), m_entries.end());
+    }
+
+    void Finish(ReportLines& lines) {
+        for (const std::string& entry : m_entries) lines.Add(entry);
+    }
+
+private:
+    EncodingChoice m_encoding;
+    TextEncoding m_mode = TextEncoding::kBytes;
+    std::vector<std::string> m_entries;
+};
 
 }  // namespace
 
@@ -55,11 +53,8 @@ CommandResult FindAnagrams(const std::string& name, Operations ops) {
 }
 
 CommandResult FindAnagrams(const std::string& name, Operations ops, EncodingChoice encoding) {
-    try {
-        return ListAnagrams(name, ops, encoding);
-    } catch (const std::bad_alloc&) {
-        return CommandResult::OutOfMemory();
-    }
+    AnagramListing anagrams(encoding);
+    return ListWholeFile(name, ops, anagrams);
 }
 
 }  // namespace ft

@@ -24,6 +24,13 @@ std::string ByteLabel(int byte) {
     return Format(" %02x", byte);
 }
 
+// A share in whole percent, truncated as integer division does (one in three is 33), held as
+// the double the report prints.
+double WholePercent(std::int64_t count, std::int64_t total) {
+    const std::int64_t percent = count * 100 / total;
+    return static_cast<double>(percent);
+}
+
 // Counts of the 256 byte values. A block is counted eight bytes at a time into eight partial
 // tables, one per byte of the eight, so that a run of equal bytes does not make every increment
 // wait for the one before it; the partial counts of a block (less than 2^32 each) are then
@@ -146,7 +153,7 @@ CommandResult CharFrequency::ReportCharacters(const std::string& name, CountMode
         total += entry.nCount;
     }
     if (total == 0 || mode != CountMode::Report) return CommandResult::Done();
-    for (CharFreqEntry& entry : m_characters) entry.dPercent = static_cast<double>(entry.nCount * 100 / total);
+    for (CharFreqEntry& entry : m_characters) entry.dPercent = WholePercent(entry.nCount, total);
 
     ReportBox& report = m_ops.report;
     report.ResetContent();
@@ -219,7 +226,7 @@ int CharFrequency::NumberColumns() {
 void CharFrequency::SetPercentages() {
     const std::int64_t total = m_charTable[kCharTotals].nCount;
     for (int byte = 0; byte < kCharTotals; ++byte) {
-        m_charTable[byte].dPercent = static_cast<double>(m_charTable[byte].nCount * 100 / total);
+        m_charTable[byte].dPercent = WholePercent(m_charTable[byte].nCount, total);
     }
     m_charTable[kCharTotals].dPercent = 100.0;
 }

@@ -1,13 +1,12 @@
 #include "texttools/firstwordgroups.h"
 
 #include <cstdint>
-#include <new>
+#include <string>
 #include <string_view>
 
 #include "framework/format.h"
-#include "framework/reportlines.h"
-#include "textio/linereader.h"
 #include "textio/linetrim.h"
+#include "texttools/filelisting.h"
 
 namespace ft {
 
@@ -22,66 +21,44 @@ bool SharesFirstWord(std::string_view line, std::string_view first) {
     return i < line.size() && line[i] == ' ';
 }
 
-// The run being gathered: its first line, which every following line is compared with, and
-// how many lines it has listed (0 while no run is open).
-class FirstWordRuns {
+// The runs of the file as a listing (texttools/filelisting.h): the run being gathered is its
+// first line, which every following line is compared with, and how many lines it has listed
+// (0 while no run is open).
+class FirstWordRuns : public ListingDefaults {
 public:
-    explicit FirstWordRuns(ReportBox& report) : m_lines(report) {}
-
-    void Take(std::string_view line) {
+    void Take(std::string_view line, ReportLines& lines) {
+        line = WithoutTrailingControlsAndBlanks(line);
         if (SharesFirstWord(line, m_first)) {
             if (m_size == 0) {
-                m_lines.Add(m_first);
+                lines.Add(m_first);
                 m_size = 1;
             }
-            m_lines.Add(line);
+            lines.Add(line);
             ++m_size;
             return;
         }
-        CloseRun();
+        CloseRun(lines);
         m_first.assign(line);
     }
 
+    void Finish(ReportLines& lines) { CloseRun(lines); }
+
+private:
     // Lists the size of the open run, if any.
-    void CloseRun() {
-        if (m_size > 0) m_lines.Add(Format("%lld", static_cast<long long>(m_size)));
+    void CloseRun(ReportLines& lines) {
+        if (m_size > 0) lines.Add(Format("%lld", static_cast<long long>(m_size)));
         m_size = 0;
     }
 
-    void Finish() {
-        CloseRun();
-        m_lines.Flush();
-    }
-
-private:
-    ReportLines m_lines;
     std::string m_first;  // empty before the first line, so a first line opening with a blank joins it
     std::int64_t m_size = 0;
 };
 
-CommandResult ListRuns(const std::string& name, const Operations& ops) {
-    LineReader reader(TextMode::Binary);
-    if (!reader.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, reader.Error());
-    reader.StopWhen(ops.stop);
-    ReportBox& report = ops.report;
-    report.ResetContent();
-    FirstWordRuns runs(report);
-    std::string_view line;
-    while (reader.ReadLine(line)) runs.Take(WithoutTrailingControlsAndBlanks(line));
-    if (ops.stop.StopRequested()) return CommandResult::Stopped();
-    runs.Finish();
-    if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
-    return CommandResult::Done();
-}
-
 }  // namespace
 
 CommandResult ListFirstWordGroups(const std::string& name, Operations ops) {
-    try {
-        return ListRuns(name, ops);
-    } catch (const std::bad_alloc&) {
-        return CommandResult::OutOfMemory();
-    }
+    FirstWordRuns runs;
+    return ListEachLine(name, ops, runs);
 }
 
 }  // namespace ft

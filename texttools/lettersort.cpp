@@ -1,13 +1,13 @@
 #include "texttools/lettersort.h"
 
-#include <new>
+#include <optional>
 #include <string_view>
+#include <utility>
 
-#include "framework/reportlines.h"
 #include "textio/encoding.h"
 #include "textio/inputcopy.h"
-#include "textio/linereader.h"
 #include "textio/linetrim.h"
+#include "texttools/filelisting.h"
 #include "texttools/sortedletters.h"
 #include "texttools/utf8letters.h"
 
@@ -15,49 +15,49 @@ namespace ft {
 
 namespace {
 
-// In UTF-8 mode the characters of a line are sorted as wholes, and a byte-order mark before the
-// first line is no letter of it.
-void ListSortedUtf8Lines(LineReader& reader, ReportLines& lines) {
-    std::string_view line;
-    bool first = true;
-    while (reader.ReadLine(line)) {
-        if (first) line = WithoutBom(line);
-        first = false;
+// The letter sort as a listing (texttools/filelisting.h): the mode is the file's unless the
+// user chose one, and each line's entry is sorted into its place in the report's batch, with no
+// copy of its own.
+class SortedLines : public ListingDefaults {
+public:
+    explicit SortedLines(EncodingChoice encoding) : m_encoding(encoding) {}
+
+    // A pipe is read into a copy first: the mode must be known before the first entry.
+    std::optional<CommandResult> Decide(const std::string& name, InputFile& file, const StopToken& stop) {
+        EncodingDecision decision = DecideOpenedEncoding(name, file, m_encoding);
+        if (decision.readError != 0) {
+            return stop.StopRequested() ? CommandResult::Stopped()
+                                        : CommandResult::FileFailed(name, decision.readError);
+        }
+        m_mode = decision.mode;
+        return std::move(decision.refusal);
+    }
+
+    void Start(ReportLines& lines) { lines.Add(kLetterSortStart); }
+
+    void Take(std::string_view line, ReportLines& lines) {
+        if (m_mode == TextEncoding::kUtf8) {
+            TakeUtf8(line, lines);
+            return;
+        }
+        const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
+        SortLetters(trimmed, lines.Append(trimmed.size()));
+    }
+
+private:
+    // In UTF-8 mode the characters of a line are sorted as wholes, and a byte-order mark before
+    // the first line is no letter of it.
+    void TakeUtf8(std::string_view line, ReportLines& lines) {
+        if (m_first) line = WithoutBom(line);
+        m_first = false;
         const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
         SortUtf8Letters(trimmed, lines.Append(trimmed.size()));
     }
-}
 
-CommandResult ListSortedLines(const std::string& name, const Operations& ops, EncodingChoice encoding) {
-    LineReader reader(TextMode::Binary);
-    if (!reader.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, reader.Error());
-    reader.StopWhen(ops.stop);
-    // A pipe is read into a copy first: the mode must be known before the first entry.
-    const EncodingDecision decision = DecideOpenedEncoding(name, reader.File(), encoding);
-    if (decision.readError != 0) {
-        return ops.stop.StopRequested() ? CommandResult::Stopped()
-                                        : CommandResult::FileFailed(name, decision.readError);
-    }
-    if (decision.refusal) return *decision.refusal;
-    ReportBox& report = ops.report;
-    report.ResetContent();
-    ReportLines lines(report);
-    lines.Add(kLetterSortStart);
-    if (decision.mode == TextEncoding::kUtf8) {
-        ListSortedUtf8Lines(reader, lines);
-    } else {
-        std::string_view line;
-        while (reader.ReadLine(line)) {
-            const std::string_view trimmed = WithoutTrailingControlsAndBlanks(line);
-            // The entry is sorted into its place in the report's batch: no copy of its own.
-            SortLetters(trimmed, lines.Append(trimmed.size()));
-        }
-    }
-    if (ops.stop.StopRequested()) return CommandResult::Stopped();
-    lines.Flush();
-    if (reader.Failed()) return CommandResult::FileFailed(name, reader.Error());
-    return CommandResult::Done();
-}
+    EncodingChoice m_encoding;
+    TextEncoding m_mode = TextEncoding::kBytes;
+    bool m_first = true;
+};
 
 }  // namespace
 
@@ -66,11 +66,8 @@ CommandResult SortLettersPerLine(const std::string& name, Operations ops) {
 }
 
 CommandResult SortLettersPerLine(const std::string& name, Operations ops, EncodingChoice encoding) {
-    try {
-        return ListSortedLines(name, ops, encoding);
-    } catch (const std::bad_alloc&) {
-        return CommandResult::OutOfMemory();
-    }
+    SortedLines sorted(encoding);
+    return ListEachLine(name, ops, sorted);
 }
 
 }  // namespace ft

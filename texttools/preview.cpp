@@ -18,7 +18,7 @@ namespace {
 
 // Text mode turns each CR LF into one newline, so a piece of kPreviewPieceBytes may take twice
 // as many bytes of the file; one more byte tells whether a CR at the end is followed by LF.
-constexpr size_t kPreviewReadBytes = 2 * kPreviewLines * kPreviewPieceBytes + 1;
+constexpr size_t kPreviewReadBytes = 2 * kPreviewPieceBytes * kPreviewLines + 1;
 
 // The start of the file, at most kPreviewReadBytes bytes, and no more once it holds the lines
 // shown: a pipe's writer or a typing user is not waited for beyond them. Nothing on a read error.

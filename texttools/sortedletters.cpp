@@ -71,19 +71,19 @@ inline void StorePartial(unsigned char* p, Reg x, int m) {
 }
 
 // Plain SSE2 has no byte shuffle: the partners come from swapping halves, dwords, words, bytes.
-template <int distance>
+template <int kDistance>
 inline Reg Partner(Reg x) {
-    if constexpr (distance == 8) return _mm_shuffle_epi32(x, 0x4E);
-    if constexpr (distance == 4) return _mm_shuffle_epi32(x, 0xB1);
-    if constexpr (distance == 2) return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
-    if constexpr (distance == 1) return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+    if constexpr (kDistance == 8) return _mm_shuffle_epi32(x, 0x4E);
+    if constexpr (kDistance == 4) return _mm_shuffle_epi32(x, 0xB1);
+    if constexpr (kDistance == 2) return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+    if constexpr (kDistance == 1) return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
 }
 
-template <int bit>
+template <int kBit>
 inline Reg LanesWithBit() {
-    constexpr auto lane = [](int i) -> char { return (i & bit) != 0 ? -1 : 0; };
-    return _mm_setr_epi8(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9),
-                         lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
+    constexpr auto kLane = [](int i) -> char { return (i & kBit) != 0 ? -1 : 0; };
+    return _mm_setr_epi8(kLane(0), kLane(1), kLane(2), kLane(3), kLane(4), kLane(5), kLane(6), kLane(7), kLane(8),
+                         kLane(9), kLane(10), kLane(11), kLane(12), kLane(13), kLane(14), kLane(15));
 }
 
 #include "texttools/bitonicnetwork.inc"
@@ -178,26 +178,27 @@ inline void StorePartial(unsigned char* p, Reg x, int m) {
     }
 }
 
-template <int bit>
+template <int kBit>
 inline Reg LanesWithBit() {
-    constexpr auto lane = [](int i) -> char { return (i & bit) != 0 ? -1 : 0; };
-    return _mm256_setr_epi8(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9),
-                            lane(10), lane(11), lane(12), lane(13), lane(14), lane(15), lane(16), lane(17), lane(18),
-                            lane(19), lane(20), lane(21), lane(22), lane(23), lane(24), lane(25), lane(26), lane(27),
-                            lane(28), lane(29), lane(30), lane(31));
+    constexpr auto kLane = [](int i) -> char { return (i & kBit) != 0 ? -1 : 0; };
+    return _mm256_setr_epi8(kLane(0), kLane(1), kLane(2), kLane(3), kLane(4), kLane(5), kLane(6), kLane(7), kLane(8),
+                            kLane(9), kLane(10), kLane(11), kLane(12), kLane(13), kLane(14), kLane(15), kLane(16),
+                            kLane(17), kLane(18), kLane(19), kLane(20), kLane(21), kLane(22), kLane(23), kLane(24),
+                            kLane(25), kLane(26), kLane(27), kLane(28), kLane(29), kLane(30), kLane(31));
 }
 
 // The byte shuffle works inside each 16-byte half; the halves themselves swap as 64-bit pieces.
-template <int distance>
+template <int kDistance>
 inline Reg Partner(Reg x) {
-    if constexpr (distance == 16) {
+    if constexpr (kDistance == 16) {
         return _mm256_permute4x64_epi64(x, 0x4E);
     } else {
-        constexpr auto lane = [](int i) -> char { return static_cast<char>((i ^ distance) & 15); };
-        const Reg index = _mm256_setr_epi8(
-            lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7), lane(8), lane(9), lane(10),
-            lane(11), lane(12), lane(13), lane(14), lane(15), lane(0), lane(1), lane(2), lane(3), lane(4), lane(5),
-            lane(6), lane(7), lane(8), lane(9), lane(10), lane(11), lane(12), lane(13), lane(14), lane(15));
+        constexpr auto kLane = [](int i) -> char { return static_cast<char>((i ^ kDistance) & 15); };
+        const Reg index =
+            _mm256_setr_epi8(kLane(0), kLane(1), kLane(2), kLane(3), kLane(4), kLane(5), kLane(6), kLane(7), kLane(8),
+                             kLane(9), kLane(10), kLane(11), kLane(12), kLane(13), kLane(14), kLane(15), kLane(0),
+                             kLane(1), kLane(2), kLane(3), kLane(4), kLane(5), kLane(6), kLane(7), kLane(8), kLane(9),
+                             kLane(10), kLane(11), kLane(12), kLane(13), kLane(14), kLane(15));
         return _mm256_shuffle_epi8(x, index);
     }
 }
@@ -246,8 +247,8 @@ void SortWith(ShortLineSort sortShortLine, std::string_view line, char* sorted) 
 }  // namespace
 
 void SortLetters(std::string_view line, char* sorted) {
-    static const ShortLineSort sortShortLine = BestShortLineSort();
-    SortWith(sortShortLine, line, sorted);
+    static const ShortLineSort kSortShortLine = BestShortLineSort();
+    SortWith(kSortShortLine, line, sorted);
 }
 
 void SortLettersBaseline(std::string_view line, char* sorted) { SortWith(BaselineShortLineSort(), line, sorted); }

@@ -75,9 +75,9 @@ Words HelpCommands() {
 Words OptionsIn(std::string roff) {
     roff = std::regex_replace(roff, std::regex(R"(\\-)"), "-");
     roff = std::regex_replace(roff, std::regex(R"(\\f[RBIP])"), " ");
-    static const std::regex option(R"((^|[\s"\[(])(--?[A-Za-z][a-z-]*))");
+    static const std::regex kOption(R"((^|[\s"\[(])(--?[A-Za-z][a-z-]*))");
     Words options;
-    for (std::sregex_iterator it(roff.begin(), roff.end(), option), end; it != end; ++it) options.insert((*it)[2]);
+    for (std::sregex_iterator it(roff.begin(), roff.end(), kOption), end; it != end; ++it) options.insert((*it)[2]);
     return options;
 }
 

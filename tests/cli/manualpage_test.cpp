@@ -26,10 +26,10 @@ TEST(ManualPageTest, LinesEndInAHyphenOnlyWhereThePageWritesOne) {
         ASSERT_EQ(result.status, 0);
         ASSERT_GT(result.out.size(), 1000u);
         std::istringstream lines(result.out);
-        static const std::regex brokenWord(R"(([A-Za-z]+-)$)");
+        static const std::regex kBrokenWord(R"(([A-Za-z]+-)$)");
         for (std::string line; std::getline(lines, line);) {
             std::smatch match;
-            if (!std::regex_search(line, match, brokenWord)) continue;
+            if (!std::regex_search(line, match, kBrokenWord)) continue;
             EXPECT_NE(source.find(match[1].str()), std::string::npos) << line;
         }
     }

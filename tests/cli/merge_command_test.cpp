@@ -15,22 +15,22 @@ namespace {
 
 #if !defined(__SANITIZE_ADDRESS__)
 // Room for the merge's buffers and its second thread, not for a line of 48 MB.
-constexpr long kAddressSpaceKb = 64 * 1024;
+constexpr long kAddressSpaceKb = 64L * 1024;
 #endif
 
 class MergeCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::WriteBytes(dir.File("a.txt"), "a\nb\nd\n");
-        test::WriteBytes(dir.File("b.txt"), "b\nc\nd\n");
+        test::WriteBytes(m_dir.File("a.txt"), "a\nb\nd\n");
+        test::WriteBytes(m_dir.File("b.txt"), "b\nc\nd\n");
     }
 
     test::CommandResult Merge(const std::string& options, const std::string& c = "c.txt") {
-        return test::RunCommand(test::Exe() + " merge " + options + " " + test::ShellQuote(dir.File("a.txt")) + " " +
-                                test::ShellQuote(dir.File("b.txt")) + " " + test::ShellQuote(dir.File(c)));
+        return test::RunCommand(test::Exe() + " merge " + options + " " + test::ShellQuote(m_dir.File("a.txt")) + " " +
+                                test::ShellQuote(m_dir.File("b.txt")) + " " + test::ShellQuote(m_dir.File(c)));
     }
 
-    test::TempDir dir;
+    test::TempDir m_dir;
 };
 
 TEST_F(MergeCommandTest, DefaultCodeWritesRecordsInBoth) {
@@ -44,53 +44,53 @@ TEST_F(MergeCommandTest, DefaultCodeWritesRecordsInBoth) {
               "     1 uit bestand B\n"
               "     2 gelijken uit bestand A en bestand B\n");
     EXPECT_EQ(r.err, "Samenvoegen klaar\n");
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "b\nd\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "b\nd\n");
 }
 
 TEST_F(MergeCommandTest, OptionsReachTheMerge) {
-    test::WriteBytes(dir.File("a.txt"), "d1\nb1\n");
-    test::WriteBytes(dir.File("b.txt"), "c2\nb2\n");
+    test::WriteBytes(m_dir.File("a.txt"), "d1\nb1\n");
+    test::WriteBytes(m_dir.File("b.txt"), "c2\nb2\n");
     const test::CommandResult r = Merge("-c 5 -r -k 1,1");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "d1\nc2\nb1\nb2\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "d1\nc2\nb1\nb2\n");
 }
 
 // An order error leaves C as it was, and makes none where there was none.
 TEST_F(MergeCommandTest, OrderErrorExitsOneWithWarningOnStandardErrorAndLeavesC) {
-    test::WriteBytes(dir.File("b.txt"), "c\nb\n");
-    test::WriteBytes(dir.File("c.txt"), "old C\n");
+    test::WriteBytes(m_dir.File("b.txt"), "c\nb\n");
+    test::WriteBytes(m_dir.File("c.txt"), "old C\n");
     const test::CommandResult r = Merge("--code 5");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Oei: Volgordefout record 2\nc\nb\n\n" + dir.File("b.txt") + "\nSamenvoegen afgebroken\n");
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(r.err, "Oei: Volgordefout record 2\nc\nb\n\n" + m_dir.File("b.txt") + "\nSamenvoegen afgebroken\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "old C\n");
 
     EXPECT_EQ(Merge("--code 5", "nieuw.txt").status, 1);
-    EXPECT_FALSE(test::Exists(dir.File("nieuw.txt")));
-    EXPECT_EQ(dir.TemporaryFiles(), 0);
+    EXPECT_FALSE(test::Exists(m_dir.File("nieuw.txt")));
+    EXPECT_EQ(m_dir.TemporaryFiles(), 0);
 }
 
 TEST_F(MergeCommandTest, CThatIsARefused) {
-    ASSERT_EQ(::symlink(dir.File("a.txt").c_str(), dir.File("link").c_str()), 0);
+    ASSERT_EQ(::symlink(m_dir.File("a.txt").c_str(), m_dir.File("link").c_str()), 0);
     const test::CommandResult r = Merge("", "link");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Oei: Bestand C moet een ander bestand zijn dan A en B\nSamenvoegen afgebroken\n");
-    EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), "a\nb\nd\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("a.txt")), "a\nb\nd\n");
 }
 
 // A file that is there but cannot be read: the warning says so, the system's reason follows,
 // and C is left as it was. Reading a process's memory at address 0 fails with EIO.
 TEST_F(MergeCommandTest, ReadErrorNamesTheFileAndTheSystemsReason) {
-    test::WriteBytes(dir.File("c.txt"), "old C\n");
-    const test::CommandResult r = test::RunCommand(test::Exe() + " merge " + test::ShellQuote(dir.File("a.txt")) +
-                                                   " /proc/self/mem " + test::ShellQuote(dir.File("c.txt")));
+    test::WriteBytes(m_dir.File("c.txt"), "old C\n");
+    const test::CommandResult r = test::RunCommand(test::Exe() + " merge " + test::ShellQuote(m_dir.File("a.txt")) +
+                                                   " /proc/self/mem " + test::ShellQuote(m_dir.File("c.txt")));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "Oei: Bestand /proc/self/mem niet te lezen\nSamenvoegen afgebroken\n"
               "filetools: /proc/self/mem: Input/output error\n");
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "old C\n");
 }
 
 // A line too long for the memory the merge may have refuses the merge: "Onvoldoende geheugen"
@@ -98,16 +98,16 @@ TEST_F(MergeCommandTest, ReadErrorNamesTheFileAndTheSystemsReason) {
 // size of the address space, or under AddressSanitizer, which needs a vast address space of
 // its own, by the size of the largest allocation.
 TEST_F(MergeCommandTest, LineTooLongForMemoryRefusesTheMerge) {
-    test::WriteBytes(dir.File("a.txt"), std::string(size_t{48} << 20, 'a') + "\n");
-    test::WriteBytes(dir.File("c.txt"), "old C\n");
+    test::WriteBytes(m_dir.File("a.txt"), std::string(size_t{48} << 20, 'a') + "\n");
+    test::WriteBytes(m_dir.File("c.txt"), "old C\n");
 #if defined(__SANITIZE_ADDRESS__)
     const std::string limit = "ASAN_OPTIONS=\"$ASAN_OPTIONS:allocator_may_return_null=1:max_allocation_size_mb=16\" ";
 #else
     const std::string limit = "ulimit -v " + std::to_string(kAddressSpaceKb) + "; ";
 #endif
     const test::CommandResult r =
-        test::RunCommand(limit + test::Exe() + " merge " + test::ShellQuote(dir.File("a.txt")) + " " +
-                         test::ShellQuote(dir.File("b.txt")) + " " + test::ShellQuote(dir.File("c.txt")));
+        test::RunCommand(limit + test::Exe() + " merge " + test::ShellQuote(m_dir.File("a.txt")) + " " +
+                         test::ShellQuote(m_dir.File("b.txt")) + " " + test::ShellQuote(m_dir.File("c.txt")));
     std::string err = r.err;
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer notes the allocation it refused on a line of its own.
@@ -116,8 +116,8 @@ TEST_F(MergeCommandTest, LineTooLongForMemoryRefusesTheMerge) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n");
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
-    EXPECT_EQ(dir.TemporaryFiles(), 0);
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(m_dir.TemporaryFiles(), 0);
 }
 
 // Memory that runs out anywhere in the merge (its buffers, the start of the read-ahead thread,
@@ -132,29 +132,29 @@ TEST_F(MergeCommandTest, MemoryRunningOutAnywhereRefusesTheMerge) {
     std::string a;
     std::string b;
     for (int i = 0; i < 60000; ++i) (i % 3 == 0 ? b : a) += "regel " + std::to_string(1000000 + i) + "\n";
-    test::WriteBytes(dir.File("a.txt"), a);
-    test::WriteBytes(dir.File("b.txt"), b);
+    test::WriteBytes(m_dir.File("a.txt"), a);
+    test::WriteBytes(m_dir.File("b.txt"), b);
     const std::string merged = test::PlainMerge(a, b, "", kAscending, 5, "a", "b").c;
     int refused = 0;
-    for (long kb = 8 * 1024; kb <= 64 * 1024; kb += 256) {
-        test::WriteBytes(dir.File("c.txt"), "old C\n");
+    for (long kb = 8L * 1024; kb <= 64L * 1024; kb += 256) {
+        test::WriteBytes(m_dir.File("c.txt"), "old C\n");
         const test::CommandResult r =
             test::RunCommand("ulimit -v " + std::to_string(kb) + "; " + test::Exe() + " merge -c 5 " +
-                             test::ShellQuote(dir.File("a.txt")) + " " + test::ShellQuote(dir.File("b.txt")) + " " +
-                             test::ShellQuote(dir.File("c.txt")));
+                             test::ShellQuote(m_dir.File("a.txt")) + " " + test::ShellQuote(m_dir.File("b.txt")) + " " +
+                             test::ShellQuote(m_dir.File("c.txt")));
         if (r.status == 127) continue;  // too little to load the program at all
-        EXPECT_EQ(dir.TemporaryFiles(), 0) << kb << " KB";
+        EXPECT_EQ(m_dir.TemporaryFiles(), 0) << kb << " KB";
         if (r.status == 0) {
-            EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), merged) << kb << " KB";
+            EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), merged) << kb << " KB";
             break;
         }
         ++refused;
         ASSERT_EQ(r.status, 1) << kb << " KB: " << r.err;
         EXPECT_EQ(r.err, "Oei: Onvoldoende geheugen\nSamenvoegen afgebroken\n") << kb << " KB";
-        EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n") << kb << " KB";
+        EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "old C\n") << kb << " KB";
     }
     EXPECT_GT(refused, 0);
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), merged) << "the merge got through below 64 MB";
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), merged) << "the merge got through below 64 MB";
 #endif
 }
 
@@ -163,7 +163,7 @@ TEST_F(MergeCommandTest, CodeOutsideOneToFiveIsAUsageError) {
         const test::CommandResult r = Merge(std::string("-c ") + code);
         EXPECT_EQ(r.status, 2) << code;
         EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(test::Exists(dir.File("c.txt")));
+        EXPECT_FALSE(test::Exists(m_dir.File("c.txt")));
     }
     EXPECT_EQ(test::RunCommand(test::Exe() + " merge a b").status, 2) << "C is required";
 }

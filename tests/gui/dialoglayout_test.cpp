@@ -143,6 +143,7 @@ private slots:
         QWidget* copy = dlg->Control(IDC_COPY_REPORT);
         QWidget* version = controls[kVersionLabelRow];
         std::vector<QRect> before;
+        before.reserve(controls.size());
         for (QWidget* widget : controls) before.push_back(widget->geometry());
         const QSize reportBefore = report->size();
         const QSize extra(160, 120);

@@ -49,9 +49,9 @@ std::string MakeInput(Shape shape, int lines, unsigned seed) {
         for (int k = 0; k < length; ++k) line += "aab \x01\xE9z"[random() % 7];
         switch (shape) {
         case Shape::AllEqual: line = "zelfde regel"; break;
-        case Shape::SharedPrefix: line = prefix + line; break;
+        case Shape::SharedPrefix: line.insert(0, prefix); break;
         case Shape::HugeRecord:
-            if (i == lines / 2) line = std::string(20000, 'h') + line;
+            if (i == lines / 2) line.insert(0, 20000, 'h');
             break;
         default: break;
         }

@@ -49,6 +49,7 @@ std::string SortedFile(const Shape& shape, Rng& rng, bool lastNewline, const std
     keys.m_nSortOrder = shape.order;
     keys.ParseKeyPositions(shape.keys);
     std::vector<std::string> records;
+    records.reserve(static_cast<size_t>(shape.lines));
     for (int i = 0; i < shape.lines; ++i) records.push_back(shape.record(rng) + "\n");
     std::stable_sort(records.begin(), records.end(),
                      [&](const std::string& x, const std::string& y) { return keys.CompareRecords(x, y) < 0; });

@@ -41,9 +41,10 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 // checked against a plain reading, and the current and previous lines stay readable as the
 // input goes on.
 TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
-    constexpr int kBlockLines = 8192;
+    constexpr size_t kBlockLines = 8192;
     std::vector<std::string> lines;
-    for (int i = 0; i < 4 * kBlockLines; ++i) lines.push_back(std::to_string(1000000 + i) + "\n");
+    lines.reserve(4 * kBlockLines + 20002);
+    for (size_t i = 0; i < 4 * kBlockLines; ++i) lines.push_back(std::to_string(1000000 + i) + "\n");
     lines[kBlockLines] = lines[kBlockLines - 1];  // equal across the first boundary
     lines[2 * kBlockLines] = "0\n";               // below its predecessor across the second
     lines.push_back("9" + std::string(300000, 'x') + "\n");
@@ -89,7 +90,7 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
     EXPECT_EQ(n, expected.size());
     EXPECT_EQ(input.Tell(), bytes.size());
     EXPECT_EQ(outcomes, expectedOutcomes);
-    ASSERT_GT(outcomes.size(), size_t{3 * kBlockLines + 1});
+    ASSERT_GT(outcomes.size(), 3 * kBlockLines + 1);
     EXPECT_EQ(outcomes[kBlockLines], 0);
     EXPECT_LT(outcomes[2 * kBlockLines], 0);
     EXPECT_GT(outcomes[3 * kBlockLines], 0);

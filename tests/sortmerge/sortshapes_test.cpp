@@ -47,6 +47,7 @@ std::string MakeText(const ShapeCase& c, size_t records, bool finalNewline, unsi
     constexpr std::string_view kMixed = "ababababab\xE9\t \x01z";
     std::vector<std::string> lines;
     std::vector<std::string> pool;
+    pool.reserve(6);
     for (int k = 0; k < 6; ++k) pool.push_back(RandomLine(random, 40, kMixed));
     std::string shared;
     for (int k = 0; k < c.prefix; ++k) shared += "/:pqrs"[random() % 6];

@@ -88,11 +88,11 @@ TEST(LineReaderBlockTest, BlocksHoldTheSameLinesAsReadLine) {
     test::TempDir dir;
     const std::string path = dir.File("blocks.txt");
     std::string bytes;
-    for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i) {
+    for (int i = 0; bytes.size() < size_t{3} * 1024 * 1024; ++i) {
         bytes += std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
         bytes += i % 5 == 0 ? "\r\n" : i % 7 == 0 ? "\0\n"s : "\n";
     }
-    bytes += std::string(3 * 1024 * 1024 + 5, 'L') + "\r\n" + "end";
+    bytes += std::string(size_t{3} * 1024 * 1024 + 5, 'L') + "\r\n" + "end";
     test::WriteBytes(path, bytes);
 
     // What ReadLine gives: each line and the position in the file where it ends.
@@ -132,7 +132,7 @@ TEST(LineReaderBlockTest, BlocksHoldTheSameLinesAsReadLine) {
 TEST(LineReaderBlockTest, StorageStaysBoundedWhenTheLineLimitEndsABlock) {
     test::TempDir dir;
     const std::string path = dir.File("short.txt");
-    test::WriteBytes(path, std::string(16 * 1024 * 1024, '\n'));
+    test::WriteBytes(path, std::string(size_t{16} * 1024 * 1024, '\n'));
     LineReader reader;
     ASSERT_TRUE(reader.Open(path));
     LineBlock blocks[2];

@@ -106,7 +106,7 @@ std::vector<std::string> PlainAnagramReport(const std::string& bytes) {
 // Lines of two to seven bytes over a small alphabet (so groups are many, of every size, with
 // blanks, zero bytes and high bytes inside), with hostile shapes mixed in.
 std::string RandomWordList(std::mt19937& random, int lines) {
-    static const std::string alphabet = "aben A\xE9\0\t"s;
+    static const std::string kAlphabet = "aben A\xE9\0\t"s;
     std::string bytes;
     for (int i = 0; i < lines; ++i) {
         const int shape = static_cast<int>(random() % 10);
@@ -115,7 +115,7 @@ std::string RandomWordList(std::mt19937& random, int lines) {
             continue;
         }
         const size_t size = random() % 7 + (shape == 1 ? 0 : 1);
-        for (size_t k = 0; k < size; ++k) bytes.push_back(alphabet[random() % alphabet.size()]);
+        for (size_t k = 0; k < size; ++k) bytes.push_back(kAlphabet[random() % kAlphabet.size()]);
         if (shape == 2) bytes += "    \t\r";
         bytes.push_back('\n');
     }

@@ -1,5 +1,6 @@
 // The listing commands (first-word groups, letter sort, anagrams): an input that cannot be
-// opened fails the command with the file and the system's reason, and leaves the report as it was.
+// opened fails the command with the file and the system's reason, and leaves the report as it was;
+// one that cannot be read fails the same way after the report was emptied.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -39,6 +40,29 @@ TEST(ListingCommandFailureTest, UnreadableInputLeavesTheReportAlone) {
             EXPECT_EQ(recording.report.lines, std::vector<std::string>{"vorige"}) << what;
             EXPECT_EQ(recording.report.resets, 0) << what;
         }
+    }
+}
+
+// /proc/self/mem opens as a regular file, and reading its start fails with EIO, as a failing disk
+// does. The letter sort has listed its first line by then.
+TEST(ListingCommandFailureTest, ReadErrorFailsWithTheFile) {
+    const struct {
+        const char* command;
+        test::TextTool tool;
+        std::vector<std::string> report;
+    } commands[] = {{"firstword", ListFirstWordGroups, {}},
+                    {"lettersort", SortLettersPerLine, {"Start lettercobineren"}},
+                    {"anagram", FindAnagrams, {}}};
+    for (const auto& command : commands) {
+        RecordingOperations recording;
+        recording.report.lines = {"vorige"};
+        const CommandResult result = command.tool("/proc/self/mem", recording.ops);
+        EXPECT_TRUE(result.Failed()) << command.command;
+        ASSERT_TRUE(result.fileProblem.has_value()) << command.command;
+        EXPECT_EQ(result.fileProblem->name, "/proc/self/mem") << command.command;
+        EXPECT_EQ(result.fileProblem->error, EIO) << command.command;
+        EXPECT_EQ(result.fileProblem->role, FileRole::kInput) << command.command;
+        EXPECT_EQ(recording.report.lines, command.report) << command.command;
     }
 }
 

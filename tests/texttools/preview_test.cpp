@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"ZeroByteIsDataAndStopsTheTrim", "\0a\n b\0 \n"s, {"\0a"s, " b\0"s}},
         PreviewCase{"CrLfReadsAsOneNewline", "a\r\nb\rc\r\n", {"a", "b\rc"}},
         PreviewCase{"AtMostEightLines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", {"1", "2", "3", "4", "5", "6", "7", "8"}},
-        PreviewCase{"PiecesCountAsLines", std::string(299 * 9, 'z'),
+        PreviewCase{"PiecesCountAsLines", std::string(size_t{299} * 9, 'z'),
                     std::vector<std::string>(8, std::string(299, 'z'))},
         PreviewCase{"CrLfLinesOfAFullPiece", Repeat(std::string(298, 'q') + "\r\n", 9),
                     std::vector<std::string>(8, std::string(298, 'q'))}),

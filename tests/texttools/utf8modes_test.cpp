@@ -81,7 +81,7 @@ std::u32string WithoutBomCodes(std::u32string codes) {
 class Utf8ModeTest : public ::testing::TestWithParam<Utf8File> {
 protected:
     std::string Input(const std::string& bytes) {
-        const std::string path = m_dir.File("woorden.txt");
+        std::string path = m_dir.File("woorden.txt");
         test::WriteBytes(path, bytes);
         return path;
     }
@@ -193,7 +193,8 @@ TEST_P(Utf8ModeTest, CountsCharactersWithTheirLabels) {
         } else {
             label = "  " + Encoded(std::u32string(1, code));
         }
-        expected.push_back(Format("%s: %8ld %5.1f", label.c_str(), count, static_cast<double>(count * 100 / total)));
+        const long percent = count * 100 / total;  // whole percent, truncated
+        expected.push_back(Format("%s: %8ld %5.1f", label.c_str(), count, static_cast<double>(percent)));
     }
     expected.push_back("");
     expected.push_back(Format("All: %8ld %5.1f", total, 100.0));
