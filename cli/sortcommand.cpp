@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 #include "cli/encodingoption.h"
+#include "cli/keysoption.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/sortbudget.h"
 #include "textio/standardstream.h"
@@ -55,8 +56,9 @@ CommandRunner AddSortCommand(CLI::App& app) {
     CLI::App* sort = app.add_subcommand("sort", "Sorteer een tekstbestand regel voor regel in het geheugen");
     sort->add_option("-o,--output", args->output,
                      "Gesorteerd bestand (geen of - = standaarduitvoer; de invoer zelf = ter plekke sorteren)");
-    sort->add_option("-k,--keys", args->keys,
-                     "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
+    AddKeysOption(*sort, args->keys,
+                  "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind); "
+                  "meer keren -k voegt de velden toe in de gegeven volgorde");
     sort->add_flag("-r,--descending", args->descending, "Aflopend sorteren");
     sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
     sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -84,7 +85,8 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     InputFile in;
     if (!in.Open(input, m_ops.specialFiles)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
     in.StopWhen(m_ops.stop);
-    if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
+    std::string keyReason;
+    if (m_keys.ParseKeyPositions(keys, keyReason) != 0) return SortBadKeys(std::move(keyReason));
     m_budget = m_options.m_nBufferSize > 0 ? m_options.m_nBufferSize : DefaultSortBudget();
     m_nRecordCount = 0;
     m_nEqualCount = 0;

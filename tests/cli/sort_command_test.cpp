@@ -85,7 +85,8 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
          "Invoerbestand is er niet\nfiletools: " + dir.File("missing") + ": No such file or directory\n"},
         {"-o " + ShellQuote(earlier) + " /proc/self/mem",
          "Invoerbestand is er niet\nfiletools: /proc/self/mem: Input/output error\n"},
-        {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\n"},
+        {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\neen veld heeft een vanaf en een aantal: 7 alleen is half\n"},
+        {"-k 1,3,abc,2 " + ShellQuote(in), "Sorteervelden incorrect\nveld 2: 'abc' is geen getal\n"},
         {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
          "Uitvoerbestand kan niet geschreven worden\nfiletools: " + dir.File("geen/map/uit.txt") +
              ": No such file or directory\n"},
@@ -97,6 +98,28 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
         EXPECT_EQ(result.out, "") << c.args;
     }
     EXPECT_EQ(test::ReadBytes(earlier), "oud\n") << "the output of a failed sort stays as it was";
+}
+
+// Several -k add their fields in the order given: `-k 2,1 -k 1,1` sorts on the second byte,
+// then the first. A text that ends half does not take the next one's number as its count.
+TEST(SortCommandTest, SeveralKeysAddTheirFieldsInOrder) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, "b2\na2\nc1\na1\n");
+    auto result = RunCommand(Exe() + " sort -k 2,1 -k 1,1 " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "a1\nc1\na2\nb2\n");
+
+    result = RunCommand(Exe() + " sort --keys=2,1 -k 1,1 -r " + ShellQuote(in));
+    EXPECT_EQ(result.out, "b2\na2\nc1\na1\n");
+
+    for (const char* keys : {"-k 2 -k 1,1", "-k 2,1 -k ,1"}) {
+        result = RunCommand(Exe() + " sort " + keys + " " + ShellQuote(in));
+        EXPECT_EQ(result.status, 1) << keys;
+        EXPECT_EQ(result.out, "") << keys;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "Sorteervelden incorrect\n") << keys;
+    }
+    EXPECT_EQ(result.err, "Sorteervelden incorrect\nveld 2: vanaf ontbreekt\n");
 }
 
 // A full disk while sorting a file over itself: the file keeps its old content and the
