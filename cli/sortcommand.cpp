@@ -7,6 +7,7 @@
 #include "cli/consoleoperations.h"
 #include "cli/encodingoption.h"
 #include "cli/keysoption.h"
+#include "cli/sortmemoryoptions.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/sortbudget.h"
 #include "textio/standardstream.h"
@@ -68,14 +69,10 @@ CommandRunner AddSortCommand(CLI::App& app) {
     sort->add_option("-S,--buffer-size", args->bufferSize,
                      "Geheugen voor het sorteren, bv. 512M, 2G of 50% (standaard driekwart van het vrije geheugen); "
                      "een groter bestand wordt in stukken via tijdelijke bestanden gesorteerd")
-        ->check(CLI::Validator(
-            [](std::string& value) -> std::string {
-                if (ParseBufferSize(value)) return {};
-                return "de waarde moet een grootte zijn zoals 512K, 64M, 2G of 50%, niet '" + value + "'";
-            },
-            "SIZE", "SIZE"));
+        ->check(BufferSize());
     sort->add_option("-T,--temporary-directory", args->temporaryFolder,
-                     "Map voor de tijdelijke bestanden (standaard TMPDIR, anders /tmp)");
+                     "Map voor de tijdelijke bestanden (standaard TMPDIR, anders /tmp)")
+        ->check(TemporaryFolder());
     sort->add_option("INPUT", args->input, "Te sorteren bestand (- = standaardinvoer)")->required();
     return [args] { return RunSort(*args); };
 }
