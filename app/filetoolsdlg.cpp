@@ -33,6 +33,8 @@ constexpr EncodingChoice kDialogEncoding = EncodingChoice::kAuto;
 namespace {
 // The report's last line after a command without a status field was stopped.
 constexpr const char* kStoppedLine = "Gestopt";
+// The caption of the box that shows a status with its reason, as the merge's refusals have it.
+constexpr const char* kReasonCaption = "Oei";
 }  // namespace
 
 // Which handler a control's click runs.
@@ -354,11 +356,15 @@ void CFileToolsDlg::OnLetterCombination() {
 // The warning box first, as the command ended with it; then the status for the next exchange
 // to show. The window is never silent about a failure: a command that has no text of its own for
 // an input it could not open or read gets the folding's box naming that input (memory that
-// could not be had is a warning of every command's own, CommandResult::OutOfMemory).
+// could not be had is a warning of every command's own, CommandResult::OutOfMemory). A status
+// with a reason (the sort's key text in error) is shown with the reason under it in a box under
+// kReasonCaption, since the status field holds one line.
 void CFileToolsDlg::ShowResult(const CommandResult& result) {
     const std::optional<FileProblem>& problem = result.fileProblem;
     if (result.warning) {
         m_warningBox.Show(result.warning->text, result.warning->caption);
+    } else if (result.status && result.statusReason) {
+        m_warningBox.Show(*result.status + "\n" + *result.statusReason, kReasonCaption);
     } else if (result.Failed() && !result.status && problem && problem->role == FileRole::kInput) {
         m_warningBox.Show(problem->name, kFoldInputCaption);
     }

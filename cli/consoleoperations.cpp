@@ -152,6 +152,10 @@ int ConsoleOperations::Finish(const CommandResult& result) {
         WriteToConsole(stderr, *result.status);
         WriteToConsole(stderr, "\n");
     }
+    if (result.statusReason) {
+        WriteToConsole(stderr, *result.statusReason);
+        WriteToConsole(stderr, "\n");
+    }
     if (result.fileProblem) {
         WriteToConsole(stderr, Format("filetools: %s: %s\n", result.fileProblem->name.c_str(),
                                       std::strerror(result.fileProblem->error)));

@@ -7,6 +7,7 @@
 #include "cli/consoleoperations.h"
 #include "cli/decimalnumber.h"
 #include "cli/encodingoption.h"
+#include "cli/keysoption.h"
 #include "cli/usagemessage.h"
 #include "sortmerge/merge.h"
 #include "textio/standardstream.h"
@@ -36,8 +37,9 @@ int RunMergeCommand(MergeArguments& args) {
 CommandRunner AddMergeCommand(CLI::App& app) {
     auto args = std::make_shared<MergeArguments>();
     CLI::App* merge = app.add_subcommand("merge", "Voeg twee gesorteerde bestanden A en B samen tot bestand C");
-    merge->add_option("-k,--keys", args->options.m_strKeyPositions,
-                      "Sorteer- en samenvoegposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
+    AddKeysOption(*merge, args->options.m_strKeyPositions,
+                  "Sorteer- en samenvoegposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind); "
+                  "meer keren -k voegt de velden toe in de gegeven volgorde");
     merge->add_flag("-r,--descending", args->descending, "A en B zijn aflopend gesorteerd");
     merge
         ->add_option("-c,--code", args->options.m_nMergeCode,

@@ -6,6 +6,8 @@
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 #include "cli/encodingoption.h"
+#include "cli/keysoption.h"
+#include "cli/sortmemoryoptions.h"
 #include "sortmerge/filesort.h"
 #include "sortmerge/sortbudget.h"
 #include "textio/standardstream.h"
@@ -55,8 +57,9 @@ CommandRunner AddSortCommand(CLI::App& app) {
     CLI::App* sort = app.add_subcommand("sort", "Sorteer een tekstbestand regel voor regel in het geheugen");
     sort->add_option("-o,--output", args->output,
                      "Gesorteerd bestand (geen of - = standaarduitvoer; de invoer zelf = ter plekke sorteren)");
-    sort->add_option("-k,--keys", args->keys,
-                     "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind)");
+    AddKeysOption(*sort, args->keys,
+                  "Sorteerposities: vanaf, aantal, vanaf, aantal ... (leeg = van begin tot eind); "
+                  "meer keren -k voegt de velden toe in de gegeven volgorde");
     sort->add_flag("-r,--descending", args->descending, "Aflopend sorteren");
     sort->add_flag("--keep-equal", args->keepEqual, "Gelijke records niet weglaten");
     sort->add_flag("-u,--skip-equal-keys", args->skipEqualKeys, "Gelijke sleutel weglaten");
@@ -66,14 +69,10 @@ CommandRunner AddSortCommand(CLI::App& app) {
     sort->add_option("-S,--buffer-size", args->bufferSize,
                      "Geheugen voor het sorteren, bv. 512M, 2G of 50% (standaard driekwart van het vrije geheugen); "
                      "een groter bestand wordt in stukken via tijdelijke bestanden gesorteerd")
-        ->check(CLI::Validator(
-            [](std::string& value) -> std::string {
-                if (ParseBufferSize(value)) return {};
-                return "de waarde moet een grootte zijn zoals 512K, 64M, 2G of 50%, niet '" + value + "'";
-            },
-            "SIZE", "SIZE"));
+        ->check(BufferSize());
     sort->add_option("-T,--temporary-directory", args->temporaryFolder,
-                     "Map voor de tijdelijke bestanden (standaard TMPDIR, anders /tmp)");
+                     "Map voor de tijdelijke bestanden (standaard TMPDIR, anders /tmp)")
+        ->check(TemporaryFolder());
     sort->add_option("INPUT", args->input, "Te sorteren bestand (- = standaardinvoer)")->required();
     return [args] { return RunSort(*args); };
 }

@@ -21,8 +21,8 @@ constexpr Translation kTranslations[] = {
     {"The following argument was not expected: (-.*)", "onbekende optie: $1"},
     {"The following argument was not expected: (.*)", "een argument te veel: $1"},
     {"The following arguments were not expected: (.*)", "argumenten te veel: $1"},
-    // A numeric option's own check (cli/decimalnumber.h) already speaks Dutch.
-    {"(.+): (de waarde moet een geheel getal [\\s\\S]*)", "$1: $2"},
+    // The options' own checks (cli/decimalnumber.h, cli/sortmemoryoptions.h) already speak Dutch.
+    {"(.+): (de (?:waarde moet|map) [\\s\\S]*)", "$1: $2"},
     {"(.+): [0-9]+ required .* missing", "$1 verwacht een waarde"},
     {"(.+): At Most .*", "$1 mag maar één keer gegeven worden"},
     {"Could not convert: (.+) = (.*)", "$1: '$2' is geen geldige waarde"},

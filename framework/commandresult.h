@@ -45,6 +45,9 @@ inline constexpr const char* kOutOfMemoryCaption = "Oei";
 struct CommandResult {
     Outcome outcome = Outcome::kDone;
     std::optional<std::string> status;  // the status field's new text (only the sort and the merge set it)
+    // What is wrong, in a line of its own under the status (the sort's key text in error): the
+    // command line prints it after the status, the dialog shows both in a warning box.
+    std::optional<std::string> statusReason;
     std::optional<Warning> warning;     // shown after the command, once its report is complete
     std::optional<FileProblem> fileProblem;
 

@@ -130,9 +130,10 @@ Expected ReferenceMergeFiles(const MergeOptions& options, std::string_view a, st
     Expected expected;
     KeySet keys;
     keys.m_nSortOrder = options.m_nSortOrder;
-    if (keys.ParseKeyPositions(options.m_strKeyPositions) != 0) {
+    std::string keyReason;
+    if (keys.ParseKeyPositions(options.m_strKeyPositions, keyReason) != 0) {
         expected.done = false;
-        expected.warning = "Sorteersleutel fout";
+        expected.warning = "Sorteersleutel fout\n" + keyReason;
         return expected;
     }
     Input inA;

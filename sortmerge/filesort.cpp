@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -85,7 +86,8 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     InputFile in;
     if (!in.Open(input, m_ops.specialFiles)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
     in.StopWhen(m_ops.stop);
-    if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
+    std::string keyReason;
+    if (m_keys.ParseKeyPositions(keys, keyReason) != 0) return SortBadKeys(std::move(keyReason));
     // An input that cannot be read twice (a pipe) is read into a copy, checked on the way, and
     // sorted from there, as a file of that name would be.
     std::optional<EncodingScan> copied;

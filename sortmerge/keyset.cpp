@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "sortmerge/firstdifference.h"
 #include "sortmerge/keycharacters.h"
+#include "sortmerge/keyseterror.h"
 
 namespace ft {
 
@@ -18,10 +18,17 @@ namespace {
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A number of the key text: its value truncated toward zero, and the characters it was read
+// from (empty where no number stood there).
+struct KeyNumber {
+    double value = 0.0;
+    std::string_view text;
+};
+
 // Reads a decimal number the way strtod does, without hexadecimal, infinity or nan: blanks,
 // a sign, digits with an optional fraction and exponent. Where no number stands at `pos`,
-// yields 0 and leaves `pos` where it was. `tooLarge` is set for a value outside int32.
-double ReadNumber(std::string_view text, size_t& pos, bool& tooLarge) {
+// yields 0 and leaves `pos` where it was.
+KeyNumber ReadNumber(std::string_view text, size_t& pos) {
     size_t p = pos;
     while (p < text.size() && IsCSpace(text[p])) ++p;
     const size_t numberStart = p;
@@ -32,7 +39,7 @@ double ReadNumber(std::string_view text, size_t& pos, bool& tooLarge) {
         ++p;
         while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0) return {};
     if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
         size_t q = p + 1;
         if (q < text.size() && (text[q] == '+' || text[q] == '-')) ++q;
@@ -41,11 +48,24 @@ double ReadNumber(std::string_view text, size_t& pos, bool& tooLarge) {
             p = q;
         }
     }
-    const std::string number(text.substr(numberStart, p - numberStart));
-    const double value = std::trunc(std::strtod(number.c_str(), nullptr));
-    if (!(std::fabs(value) <= std::numeric_limits<std::int32_t>::max())) tooLarge = true;
+    const std::string_view number = text.substr(numberStart, p - numberStart);
     pos = p;
-    return value;
+    return {std::trunc(std::strtod(std::string(number).c_str(), nullptr)), number};
+}
+
+// The text from `pos` up to the next comma (or the end), without the blanks around it: what
+// stands where a from number was looked for.
+std::string_view PieceAt(std::string_view text, size_t pos) {
+    std::string_view piece = text.substr(pos, text.find(',', pos) - pos);
+    while (!piece.empty() && IsCSpace(piece.front())) piece.remove_prefix(1);
+    while (!piece.empty() && IsCSpace(piece.back())) piece.remove_suffix(1);
+    return piece;
+}
+
+// Ends a parse on an error of the text, with the line that says what is wrong.
+int Refuse(std::string& reason, KeyTextFault fault, int field, std::string_view piece) {
+    reason = KeyTextReason(fault, field, piece);
+    return 1;
 }
 
 // A record's characters, walked from field to field: where character `index` begins is found
@@ -90,22 +110,32 @@ private:
 
 }  // namespace
 
-int KeySet::ParseKeyPositions(std::string_view text) {
+int KeySet::ParseKeyPositions(std::string_view text, std::string& reason) {
+    constexpr double kMax = kMaxPosition;
     m_nKeyCount = 0;
     size_t p = 0;
     while (p < text.size()) {
-        if (m_nKeyCount == kMaxKeys) return 1;
-        bool tooLarge = false;
-        const double from = ReadNumber(text, p, tooLarge);
-        if (tooLarge || from < 1) return 1;
-        const std::int32_t start = static_cast<std::int32_t>(from) - 1;
+        const int field = m_nKeyCount + 1;
+        if (m_nKeyCount == kMaxKeys) return Refuse(reason, KeyTextFault::kTooManyFields, field, {});
+        const std::string_view piece = PieceAt(text, p);
+        const KeyNumber from = ReadNumber(text, p);
+        if (piece.empty()) return Refuse(reason, KeyTextFault::kFromMissing, field, piece);
+        // Below 1 with more than the number before the comma ("0x10", where C reads the 0): what
+        // was typed was no number.
+        if (from.text.empty() || (from.value < 1 && from.text != piece)) {
+            return Refuse(reason, KeyTextFault::kNotANumber, field, piece);
+        }
+        if (from.value < 1) return Refuse(reason, KeyTextFault::kFromBelowOne, field, from.text);
+        if (from.value > kMax) return Refuse(reason, KeyTextFault::kFromTooLarge, field, from.text);
+        const std::int32_t start = static_cast<std::int32_t>(from.value) - 1;
         size_t comma = text.find(',', p);
-        if (comma == std::string_view::npos) return 1;
+        if (comma == std::string_view::npos) return Refuse(reason, KeyTextFault::kHalfField, field, from.text);
         p = comma + 1;
-        const double count = ReadNumber(text, p, tooLarge);
-        if (tooLarge) return 1;
+        const KeyNumber count = ReadNumber(text, p);
+        if (count.value > kMax) return Refuse(reason, KeyTextFault::kCountTooLarge, field, count.text);
+        if (count.value < -kMax) return Refuse(reason, KeyTextFault::kCountTooSmall, field, count.text);
         m_nKeyStart[m_nKeyCount] = start;
-        m_nKeyEnd[m_nKeyCount] = static_cast<std::int64_t>(start) + static_cast<std::int64_t>(count);
+        m_nKeyEnd[m_nKeyCount] = static_cast<std::int64_t>(start) + static_cast<std::int64_t>(count.value);
         ++m_nKeyCount;
         comma = text.find(',', p);
         if (comma == std::string_view::npos) return 0;

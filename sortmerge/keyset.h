@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "textio/utf8.h"
@@ -18,10 +19,17 @@ enum SortOrder : int { kAscending = 1, kDescending = 2 };
 class KeySet {
 public:
     static constexpr int kMaxKeys = 20;
+    // The largest from number and count (and the smallest count is its negative).
+    static constexpr std::int32_t kMaxPosition = INT32_MAX;
 
-    // Parses the key text. 0 on success, 1 on an error of the text. The empty text is one
-    // field over the whole record.
-    int ParseKeyPositions(std::string_view text);
+    // Parses the key text. 0 on success, 1 on an error of the text; `reason` then says in one
+    // line what is wrong with it (sortmerge/keyseterror.h). The empty text is one field over
+    // the whole record.
+    int ParseKeyPositions(std::string_view text, std::string& reason);
+    int ParseKeyPositions(std::string_view text) {
+        std::string reason;
+        return ParseKeyPositions(text, reason);
+    }
 
     // Negative when a comes before b in the current order, 0 when they are equal on every
     // key field, positive when a comes after b. Records are byte strings of any length.

@@ -16,6 +16,7 @@ namespace ft {
 namespace {
 
 constexpr std::string_view kCaption = "Oei";
+constexpr std::string_view kBadKeys = "Sorteersleutel fout";
 constexpr const char* kInputMissing = "Bestand %s is er niet\n";
 constexpr const char* kInputUnreadable = "Bestand %s niet te lezen\n";
 constexpr const char* kOutputUnwritable = "Bestand %s niet te schrijven\n";
@@ -165,7 +166,11 @@ CommandResult FileMerger::MergeFiles() {
 bool FileMerger::CheckSettings() {
     const MergeOptions& o = m_options;
     m_keys.m_nSortOrder = o.m_nSortOrder;
-    if (m_keys.ParseKeyPositions(o.m_strKeyPositions) != 0) return Refuse("Sorteersleutel fout");
+    // A key text in error is refused with the line that says what is wrong under the text.
+    std::string keyReason;
+    if (m_keys.ParseKeyPositions(o.m_strKeyPositions, keyReason) != 0) {
+        return Refuse(std::string(kBadKeys) + "\n" + keyReason);
+    }
     if (o.m_strFileA.empty() || o.m_strFileB.empty() || o.m_strFileC.empty()) {
         return Refuse("Wel alle bestandsnamen invullen");
     }

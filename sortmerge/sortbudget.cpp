@@ -68,15 +68,14 @@ std::uint64_t ResourceLimit(int resource) {
 
 }  // namespace
 
-std::optional<std::uint64_t> ParseBufferSize(std::string_view text) {
+std::optional<std::uint64_t> ParseBufferSize(std::string_view text, BufferSizeFault& fault) {
+    fault = BufferSizeFault::kNotASize;
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) return std::nullopt;
+    if (end == text.data() || (error != std::errc() && error != std::errc::result_out_of_range)) return std::nullopt;
     const std::string_view suffix(end, static_cast<size_t>(text.data() + text.size() - end));
     std::uint64_t unit = 1024;
     if (suffix == "%") {
-        if (value > 100) return std::nullopt;
-        value = PhysicalMemory() / 100 * value;
         unit = 1;
     } else if (suffix.size() == 1) {
         constexpr std::string_view kUnits = "bKMGT";
@@ -87,8 +86,32 @@ std::optional<std::uint64_t> ParseBufferSize(std::string_view text) {
     } else if (!suffix.empty()) {
         return std::nullopt;
     }
-    if (value == 0 || value > kUnlimited / unit) return std::nullopt;
+    // A number beyond 64 bits is a size, only too large for any unit.
+    if (error == std::errc::result_out_of_range) {
+        fault = suffix == "%" ? BufferSizeFault::kPercentOver100 : BufferSizeFault::kTooLarge;
+        return std::nullopt;
+    }
+    if (value == 0) {
+        fault = BufferSizeFault::kZero;
+        return std::nullopt;
+    }
+    if (suffix == "%") {
+        if (value > 100) {
+            fault = BufferSizeFault::kPercentOver100;
+            return std::nullopt;
+        }
+        return PhysicalMemory() / 100 * value;
+    }
+    if (value > kUnlimited / unit) {
+        fault = BufferSizeFault::kTooLarge;
+        return std::nullopt;
+    }
     return value * unit;
+}
+
+std::optional<std::uint64_t> ParseBufferSize(std::string_view text) {
+    BufferSizeFault fault{};
+    return ParseBufferSize(text, fault);
 }
 
 std::uint64_t AvailableMemory() {

@@ -13,9 +13,18 @@ namespace ft {
 // What one record costs in memory beside its bytes: its entry in the sort's table.
 inline constexpr std::uint64_t kEntryBytesPerRecord = 24;
 
+// Why a text is no buffer size.
+enum class BufferSizeFault {
+    kNotASize,       // no whole number, or a suffix that is none of those below
+    kZero,           // 0 of any unit
+    kPercentOver100, // more than 100%
+    kTooLarge,       // more bytes than 64 bits hold
+};
+
 // A size as the command line gives it: a whole number followed by one of the suffixes b
 // (bytes), K (KiB, also without a suffix), M, G, T, or % (of the machine's memory). Nothing for
-// a text that is no such size, or a size of 0.
+// a text that is no such size, or a size of 0; `fault` then says why.
+std::optional<std::uint64_t> ParseBufferSize(std::string_view text, BufferSizeFault& fault);
 std::optional<std::uint64_t> ParseBufferSize(std::string_view text);
 
 // The memory that is available to the program now: the smallest of the system's available

@@ -25,4 +25,10 @@ CommandResult SortFailed(const char* status, std::optional<FileProblem> problem)
     return result;
 }
 
+CommandResult SortBadKeys(std::string reason) {
+    CommandResult result = SortFailed(kSortBadKeys);
+    result.statusReason = std::move(reason);
+    return result;
+}
+
 }  // namespace ft

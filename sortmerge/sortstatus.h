@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "framework/commandresult.h"
 
@@ -22,5 +23,8 @@ CommandResult SortStopped();
 
 // Refused or failed with one of the status texts above, with the file at fault if there is one.
 CommandResult SortFailed(const char* status, std::optional<FileProblem> problem = std::nullopt);
+
+// The key text is in error: kSortBadKeys, with the line that says what is wrong under it.
+CommandResult SortBadKeys(std::string reason);
 
 }  // namespace ft

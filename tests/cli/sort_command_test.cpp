@@ -85,7 +85,8 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
          "Invoerbestand is er niet\nfiletools: " + dir.File("missing") + ": No such file or directory\n"},
         {"-o " + ShellQuote(earlier) + " /proc/self/mem",
          "Invoerbestand is er niet\nfiletools: /proc/self/mem: Input/output error\n"},
-        {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\n"},
+        {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\neen veld heeft een vanaf en een aantal: 7 alleen is half\n"},
+        {"-k 1,3,abc,2 " + ShellQuote(in), "Sorteervelden incorrect\nveld 2: 'abc' is geen getal\n"},
         {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
          "Uitvoerbestand kan niet geschreven worden\nfiletools: " + dir.File("geen/map/uit.txt") +
              ": No such file or directory\n"},
@@ -97,6 +98,66 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
         EXPECT_EQ(result.out, "") << c.args;
     }
     EXPECT_EQ(test::ReadBytes(earlier), "oud\n") << "the output of a failed sort stays as it was";
+}
+
+// Several -k add their fields in the order given: `-k 2,1 -k 1,1` sorts on the second byte,
+// then the first. A text that ends half does not take the next one's number as its count.
+TEST(SortCommandTest, SeveralKeysAddTheirFieldsInOrder) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, "b2\na2\nc1\na1\n");
+    auto result = RunCommand(Exe() + " sort -k 2,1 -k 1,1 " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "a1\nc1\na2\nb2\n");
+
+    result = RunCommand(Exe() + " sort --keys=2,1 -k 1,1 -r " + ShellQuote(in));
+    EXPECT_EQ(result.out, "b2\na2\nc1\na1\n");
+
+    for (const char* keys : {"-k 2 -k 1,1", "-k 2,1 -k ,1"}) {
+        result = RunCommand(Exe() + " sort " + keys + " " + ShellQuote(in));
+        EXPECT_EQ(result.status, 1) << keys;
+        EXPECT_EQ(result.out, "") << keys;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "Sorteervelden incorrect\n") << keys;
+    }
+    EXPECT_EQ(result.err, "Sorteervelden incorrect\nveld 2: vanaf ontbreekt\n");
+}
+
+// A memory size or a folder for the temporary files that cannot be used is a usage error that
+// names the value and what is accepted, before the input is read.
+TEST(SortCommandTest, BufferSizeAndTemporaryFolderErrorsSayWhatIsAccepted) {
+    test::TempDir dir;
+    const std::string in = dir.File("in.txt");
+    test::WriteBytes(in, "b\na\n");
+    test::WriteBytes(dir.File("bestand"), "");
+    const std::string kSize =
+        "filetools: --buffer-size: de waarde moet een grootte zijn: een geheel getal met K, M, G of T erachter "
+        "(zonder letter K, b = bytes) of een percentage van het geheugen, zoals 512M, 2G of 50%, niet ";
+    struct Case {
+        std::string args;
+        std::string first;  // the first line on standard error
+    } cases[] = {
+        {"-S 12X", kSize + "'12X'"},
+        {"-S abc", kSize + "'abc'"},
+        {"--buffer-size=-5M", kSize + "'-5M'"},
+        {"-S 0", "filetools: --buffer-size: de waarde moet groter dan 0 zijn, niet '0'"},
+        {"-S 0%", "filetools: --buffer-size: de waarde moet groter dan 0 zijn, niet '0%'"},
+        {"-S 200%", "filetools: --buffer-size: de waarde moet een percentage van 1 tot en met 100 zijn, niet '200%'"},
+        {"-S 17179869184T", "filetools: --buffer-size: de waarde moet een grootte onder 2^64 bytes zijn, niet "
+                            "'17179869184T'"},
+        {"-T " + ShellQuote(dir.File("geen")),
+         "filetools: --temporary-directory: de map '" + dir.File("geen") + "' bestaat niet"},
+        {"-T " + ShellQuote(dir.File("bestand")),
+         "filetools: --temporary-directory: de waarde moet een map zijn, niet '" + dir.File("bestand") + "'"},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunCommand(Exe() + " sort " + c.args + " " + ShellQuote(in));
+        EXPECT_EQ(result.status, 2) << c.args;
+        EXPECT_EQ(result.out, "") << c.args;
+        EXPECT_EQ(result.err, c.first + "\nZie 'filetools sort --help' voor meer informatie.\n") << c.args;
+    }
+    const auto result = RunCommand(Exe() + " sort -S 1M -T " + ShellQuote(dir.Path()) + " " + ShellQuote(in));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "a\nb\n");
 }
 
 // A full disk while sorting a file over itself: the file keeps its old content and the

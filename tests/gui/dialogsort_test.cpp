@@ -53,24 +53,36 @@ private slots:
                  QStringLiteral("Sorteren klaar, aantal records: 2000000 -> 2000000"));
     }
 
+    // A key text in error also gets a box that says under the status what is wrong with it.
     void statusTellsWhatWentWrong_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("inputExists");
         QTest::addColumn<QString>("status");
-        QTest::newRow("no input") << "" << false << "Invoerbestand is er niet";
-        QTest::newRow("bad keys") << "0,1" << true << "Sorteervelden incorrect";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no input") << "" << false << "Invoerbestand is er niet" << "";
+        QTest::newRow("bad keys") << "0,1" << true << "Sorteervelden incorrect" << "veld 1: vanaf 0 is kleiner dan 1";
+        QTest::newRow("half field") << "1,3,4" << true << "Sorteervelden incorrect"
+                                    << "een veld heeft een vanaf en een aantal: 4 alleen is half";
     }
 
     void statusTellsWhatWentWrong() {
         QFETCH(QString, keys);
         QFETCH(bool, inputExists);
         QFETCH(QString, status);
+        QFETCH(QString, reason);
         TempDir dir;
         if (inputExists) WriteBytes(dir.File("in.txt"), "x\n");
         m_fixture->TypeInto(IDC_INPUT_FILE, QString::fromStdString(dir.File("in.txt")));
         m_fixture->TypeInto(IDC_KEY_POSITIONS, keys);
         m_fixture->Click(IDC_SORT);
         QCOMPARE(m_fixture->Edit(IDC_STATUS)->text(), status);
+        if (reason.isEmpty()) {
+            QVERIFY(m_fixture->services.warnings.empty());
+        } else {
+            QCOMPARE(m_fixture->services.warnings.size(), size_t{1});
+            QCOMPARE(m_fixture->services.warnings[0].first, status + "\n" + reason);
+            QCOMPARE(m_fixture->services.warnings[0].second, QStringLiteral("Oei"));
+        }
     }
 
     void emptyFileSortsToAnEmptyOutput() {

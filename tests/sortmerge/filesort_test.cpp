@@ -58,6 +58,8 @@ TEST_P(SortFileTest, WritesSortedRecordsAndStatus) {
     FileSorter sorter(rec.ops, c.options);
     const CommandResult result = sorter.SortFile(in, out, c.keys);
     EXPECT_EQ(result.status, c.statusText);
+    // Only a key text in error has a reason under its status.
+    EXPECT_EQ(result.statusReason.has_value(), c.statusText == kSortBadKeys);
     EXPECT_EQ(result.Failed(), c.statusText.rfind("Sorteren klaar", 0) != 0);
     ASSERT_EQ(test::Exists(out), !result.Failed());
     if (!result.Failed()) {

@@ -64,6 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CountOverflowsDouble", "1,1e400", 1, {}}),
     [](const auto& row) { return row.param.name; });
 
+// A text in error says in one line what is wrong, naming the field (counted from 1) and the
+// text at fault as typed; a text that parses leaves the reason alone.
+TEST(ParseKeyPositionsTest, ErrorNamesWhatIsWrong) {
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"1,3,abc,2", "veld 2: 'abc' is geen getal"},
+        {"x y", "veld 1: 'x y' is geen getal"},
+        {"0x10,2", "veld 1: '0x10' is geen getal"},
+        {"inf,2", "veld 1: 'inf' is geen getal"},
+        {TwentyPairs(true) + "21,1", "meer dan 20 velden"},
+        {"3", "een veld heeft een vanaf en een aantal: 3 alleen is half"},
+        {"1,3, 4.5", "een veld heeft een vanaf en een aantal: 4.5 alleen is half"},
+        {",3", "veld 1: vanaf ontbreekt"},
+        {"1,3, ", "veld 2: vanaf ontbreekt"},
+        {"1,3,,2", "veld 2: vanaf ontbreekt"},
+        {"0,3", "veld 1: vanaf 0 is kleiner dan 1"},
+        {"1,1,-2,3", "veld 2: vanaf -2 is kleiner dan 1"},
+        {"0.9,3", "veld 1: vanaf 0.9 is kleiner dan 1"},
+        {"3000000000,2", "veld 1: vanaf 3000000000 is te groot (hoogstens 2147483647)"},
+        {"1,3000000000", "veld 1: aantal 3000000000 is te groot (hoogstens 2147483647)"},
+        {"1,1e400", "veld 1: aantal 1e400 is te groot (hoogstens 2147483647)"},
+        {"1,-3000000000", "veld 1: aantal -3000000000 is te klein (minstens -2147483647)"},
+        // A long piece is cut, never inside a UTF-8 character.
+        {"abcdefghijklmnopqrstuvwxyz,1", "veld 1: 'abcdefghijklmnopqrstuvwx...' is geen getal"},
+        {"abcdefghijklmnopqrstuvw\xC3\xA9,1", "veld 1: 'abcdefghijklmnopqrstuvw...' is geen getal"},
+        {"1" + std::string(40, '0') + ",1",
+         "veld 1: vanaf 100000000000000000000000... is te groot (hoogstens 2147483647)"},
+    };
+    for (const Case& c : cases) {
+        KeySet keys;
+        std::string reason;
+        EXPECT_EQ(keys.ParseKeyPositions(c.text, reason), 1) << c.text;
+        EXPECT_EQ(reason, c.reason) << c.text;
+    }
+    KeySet keys;
+    std::string reason = "eerder";
+    EXPECT_EQ(keys.ParseKeyPositions("2147483647,-2147483647", reason), 0);
+    EXPECT_EQ(reason, "eerder");
+}
+
 TEST(ParseKeyPositionsTest, TwentyPairsGiveTwentyFields) {
     KeySet keys;
     ASSERT_EQ(keys.ParseKeyPositions(TwentyPairs(true)), 0);

@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MergeRefusalTest,
     ::testing::Values(
         // The checks come in order: the key text before the names, the names before the files.
-        RefusalCase{"BadKeysFirst", "7", "", "missing", "a.txt", "Sorteersleutel fout", ""},
+        // A key text in error says under the refusal what is wrong with it.
+        RefusalCase{"BadKeysFirst", "7", "", "missing", "a.txt",
+                    "Sorteersleutel fout\neen veld heeft een vanaf en een aantal: 7 alleen is half", ""},
         RefusalCase{"EmptyName", "", "a.txt", "", "c.txt", "Wel alle bestandsnamen invullen", ""},
         RefusalCase{"EmptyNameBeforeMissingFile", "", "missing", "b.txt", "", "Wel alle bestandsnamen invullen", ""},
         RefusalCase{"CIsA", "", "a.txt", "b.txt", "a.txt", kCIsAB, ""},
