@@ -15,6 +15,8 @@ CommandRunner::~CommandRunner() { StopAndWait(); }
 
 void CommandRunner::StopAndWait() {
     Stop();
+    // A command waiting for the window to take its lines would wait for ever.
+    m_report.Abandon();
     Join();
     m_timer.stop();
     m_running = false;

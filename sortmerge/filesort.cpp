@@ -139,19 +139,44 @@ CommandResult FileSorter::SortInMemory(std::int64_t count, InputFile& in, const 
     m_nEqualCount = 0;
     m_writtenLineEnd = m_lineEnd;
     m_leaveOutInWrite = true;
-    std::vector<std::string_view> shown;
-    if (m_options.m_bStreamShown) m_ops.report.ResetContent();
-    bool written = out.Open(target, m_ops.specialFiles) && WriteRecords(out, m_nRecordCount, shown);
+    const bool streamShown = m_options.m_bShowEqual && m_options.m_bStreamShown;
+    if (streamShown) m_ops.report.ResetContent();
+    bool written = out.Open(target, m_ops.specialFiles) && WriteRecords(out, m_nRecordCount);
     // Made before the commit: once the target is replaced, the sort has nothing left that can fail.
     CommandResult done = SortDone(m_nRecordCount, m_nEqualCount);
     if (!written || !out.Commit()) {
         return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
     }
-    if (m_options.m_bStreamShown) return done;
+    if (streamShown) return done;
     // The left-out records go to the report box once the file is committed.
     m_ops.report.ResetContent();
-    m_ops.report.AddStrings(shown);
+    if (m_options.m_bShowEqual) ListLeftOut(m_nRecordCount);
     return done;
+}
+
+// Lists the records that the write left out into the report box, in output order, trimmed: a
+// second pass over the sorted entries, so that no list of them is kept while the output is
+// written. The entries that the pass has left behind are given back to the system as it goes,
+// so that the report's lines take the room of the entries rather than come on top of them.
+void FileSorter::ListLeftOut(std::int64_t n) {
+    constexpr size_t kLinesPerAdd = 1 << 14;
+    constexpr std::int64_t kEntriesPerRelease = (std::int64_t{64} << 20) / sizeof(SortEntry);
+    SortEntry* const entries = m_entries.get();
+    std::vector<std::string_view> lines;
+    lines.reserve(kLinesPerAdd);
+    std::string_view previous;
+    for (std::int64_t k = 0; k < n; ++k) {
+        const std::string_view record = m_sortKey->Record(entries[k]);
+        if (IsLeftOut(k, record, previous)) lines.push_back(TrailingWhiteSpaceTrimmed(WithItsBom(record)));
+        previous = record;
+        if (lines.size() == kLinesPerAdd) {
+            m_ops.report.AddStrings(lines);
+            lines.clear();
+        }
+        // Entry k - 1 is still read when record k is looked at; the ones before it never again.
+        if (k > 0 && k % kEntriesPerRelease == 0) ReleasePages(entries, static_cast<size_t>(k - 1) * sizeof(SortEntry));
+    }
+    m_ops.report.AddStrings(lines);
 }
 
 // Reads the whole file into one block and lays one entry over each line. In the block every
@@ -323,6 +348,7 @@ void FileSorter::QuickSort(std::int64_t lo, std::int64_t hi) {
     // The sort's progress steps are where it stops when asked to.
     StoppingProgressBar progress(m_ops.progress, m_ops.stop);
     QuickSorter sorter(*m_sortKey, m_entries.get(), m_nRecordCount, &progress);
+    sorter.StopWhen(m_ops.stop);
     sorter.QuickSort(lo, hi, m_threads);
 }
 
@@ -361,7 +387,7 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
         const std::string_view line = WithItsBom(record);
         if (leftOut) {
             ++chunk.leftOut;
-            if (m_options.m_bShowEqual) chunk.shown.push_back(line);
+            if (m_options.m_bShowEqual && m_options.m_bStreamShown) chunk.shown.push_back(line);
         } else if (line.size() < kCopiedRecord && chunk.used < kChunkBytes) {
             CopyRecord(line, chunk);
         } else {
@@ -410,9 +436,9 @@ bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
 
 // The write is a pipeline of two rounds of chunks. While the threads gather the records of
 // one round, the calling thread first writes the round gathered before it, then takes its turn
-// at the chunks: no thread waits while the other writes. The left-out records are gathered in
-// `shown`, trimmed, for the report box.
-bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n, std::vector<std::string_view>& shown) {
+// at the chunks: no thread waits while the other writes. Left-out records that are streamed go
+// to the report box, trimmed, as their chunk is written.
+bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     const int threads = m_blockSize >= kPartedSize ? m_threads : 1;
     std::array<OutputRound, 2>& rounds = m_writeRounds;
     for (OutputRound& round : rounds) round.resize(kChunksPerRound);
@@ -423,12 +449,12 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n, std::vecto
         std::atomic<int> nextChunk{0};
         ThrowIfStopped(m_ops.stop);
         RunParts(threads, [&](int t) {
-            if (t == 0 && gatheredBefore != nullptr) ok = WriteRound(output, *gatheredBefore, shown);
+            if (t == 0 && gatheredBefore != nullptr) ok = WriteRound(output, *gatheredBefore);
             GatherRound(from, n, gathering, nextChunk);
         });
         gatheredBefore = &gathering;
     }
-    if (ok && gatheredBefore != nullptr) ok = WriteRound(output, *gatheredBefore, shown);
+    if (ok && gatheredBefore != nullptr) ok = WriteRound(output, *gatheredBefore);
     return ok;
 }
 
@@ -441,18 +467,13 @@ void FileSorter::GatherRound(std::int64_t from, std::int64_t n, OutputRound& rou
     }
 }
 
-// Writes the chunks of a round in order, and counts and keeps the records left out of them.
-bool FileSorter::WriteRound(SafeOutputFile& output, const OutputRound& round, std::vector<std::string_view>& shown) {
+// Writes the chunks of a round in order, counts the records left out of them and streams those
+// that are shown.
+bool FileSorter::WriteRound(SafeOutputFile& output, const OutputRound& round) {
     for (const OutputChunk& chunk : round) {
         if (!WriteChunk(output, chunk)) return false;
         m_nEqualCount += chunk.leftOut;
-        for (std::string_view record : chunk.shown) {
-            if (m_options.m_bStreamShown) {
-                m_ops.report.AddString(TrailingWhiteSpaceTrimmed(record));
-            } else {
-                shown.push_back(TrailingWhiteSpaceTrimmed(record));
-            }
-        }
+        for (std::string_view record : chunk.shown) m_ops.report.AddString(TrailingWhiteSpaceTrimmed(record));
     }
     return true;
 }

@@ -81,7 +81,8 @@ private:
     std::vector<std::int64_t> FirstIndexOfParts(const std::vector<char*>& cuts) const;
     void LayEntries(char* line, const char* end, const char* appended, SortEntry* entry) const;
     void QuickSort(std::int64_t lo, std::int64_t hi);
-    bool WriteRecords(SafeOutputFile& output, std::int64_t n, std::vector<std::string_view>& shown);
+    bool WriteRecords(SafeOutputFile& output, std::int64_t n);
+    void ListLeftOut(std::int64_t n);
 
     // A stretch of the output: a contiguous part of the sorted records, or (with LF line ends)
     // records that lie back to back in the block. Either copied into its chunk's bytes in the
@@ -100,7 +101,7 @@ private:
         std::vector<char> bytes;
         size_t used = 0;
         std::vector<OutputPiece> pieces;
-        std::vector<std::string_view> shown;
+        std::vector<std::string_view> shown;  // left-out records, when they are streamed
         std::int64_t leftOut = 0;
     };
     // The chunks that the threads gather together, and that are then written in order.
@@ -111,7 +112,7 @@ private:
     void AddView(std::string_view record, OutputChunk& chunk) const;
     static bool WriteChunk(SafeOutputFile& output, const OutputChunk& chunk);
     void GatherRound(std::int64_t from, std::int64_t n, OutputRound& round, std::atomic<int>& nextChunk) const;
-    bool WriteRound(SafeOutputFile& output, const OutputRound& round, std::vector<std::string_view>& shown);
+    bool WriteRound(SafeOutputFile& output, const OutputRound& round);
     bool IsLeftOut(std::int64_t k, std::string_view record, std::string_view previous) const;
     void GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& chunk) const;
 

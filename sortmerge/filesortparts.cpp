@@ -162,8 +162,7 @@ bool FileSorter::WriteRun(std::int64_t count, SortedRuns& runs) {
     run.OpenStream(fd);
     m_writtenLineEnd = LineEnd::LF;
     m_leaveOutInWrite = !m_options.m_bShowEqual;
-    std::vector<std::string_view> shown;
-    const bool written = WriteRecords(run, count, shown) && run.Commit();
+    const bool written = WriteRecords(run, count) && run.Commit();
     if (!written) m_runError = run.Error();
     return written;
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/stoppingprogress.h"
+
 namespace ft {
 
 namespace {
@@ -43,6 +45,16 @@ int FirstDifferentByte(std::uint64_t highDiffers, std::uint64_t lowDiffers) {
 PrefixRadixSorter::PrefixRadixSorter(SortEntry* entries, bool descending)
     : m_entries(entries), m_descending(descending) {}
 
+// Calls `each` on entries lo..hi in order, looking at the stop request between steps.
+template <typename Each>
+void PrefixRadixSorter::ForEachEntry(std::int64_t lo, std::int64_t hi, Each each) const {
+    for (std::int64_t from = lo; from <= hi; from += kEntriesPerStopLook) {
+        ThrowIfStopped(*m_stop);
+        const std::int64_t to = std::min(hi, from + kEntriesPerStopLook - 1);
+        for (std::int64_t k = from; k <= to; ++k) each(m_entries[k]);
+    }
+}
+
 // Counts the entries of the bucket per digit of its byte. When they all have the same digit
 // there, the bytes from it on that they all share are passed over at once (long shared
 // beginnings would otherwise cost two passes a byte), and they are counted again at the first
@@ -54,18 +66,17 @@ bool PrefixRadixSorter::Count(std::int64_t lo, std::int64_t hi, int& byte, std::
     std::uint64_t lowDiffers = 0;
     start.fill(0);
     const DigitOf digit(byte, m_descending);
-    for (std::int64_t k = lo; k <= hi; ++k) {
-        const SortEntry& entry = m_entries[k];
+    ForEachEntry(lo, hi, [&](const SortEntry& entry) {
         ++start[digit(entry) + 1];
         highDiffers |= entry.high ^ first.high;
         lowDiffers |= entry.low ^ first.low;
-    }
+    });
     if (start[digit(first) + 1] != hi - lo + 1) return true;
     byte = FirstDifferentByte(highDiffers, lowDiffers);
     if (byte == SortEntry::kKeyBytes) return false;
     start.fill(0);
     const DigitOf differing(byte, m_descending);
-    for (std::int64_t k = lo; k <= hi; ++k) ++start[differing(m_entries[k]) + 1];
+    ForEachEntry(lo, hi, [&](const SortEntry& entry) { ++start[differing(entry) + 1]; });
     return true;
 }
 
@@ -81,8 +92,16 @@ void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& pa
     std::array<std::int64_t, 256> next;
     std::copy(start.begin(), start.end() - 1, next.begin());
     // Each entry is swapped straight into the bucket of its digit until the entry in hand
-    // belongs where it stands.
+    // belongs where it stands. Every entry is placed once; the stop request is looked at every
+    // kEntriesPerStopLook placements.
     const DigitOf digitOf(byte, m_descending);
+    std::int64_t untilLook = kEntriesPerStopLook;
+    const auto placed = [&] {
+        if (--untilLook == 0) {
+            ThrowIfStopped(*m_stop);
+            untilLook = kEntriesPerStopLook;
+        }
+    };
     for (unsigned d = 0; d < 256; ++d) {
         while (next[d] < start[d + 1]) {
             SortEntry entry = m_entries[next[d]];
@@ -90,8 +109,10 @@ void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& pa
             while (digit != d) {
                 std::swap(entry, m_entries[next[digit]++]);
                 digit = digitOf(entry);
+                placed();
             }
             m_entries[next[d]++] = entry;
+            placed();
         }
     }
     for (int d = 0; d < 256; ++d) {

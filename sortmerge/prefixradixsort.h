@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/stoptoken.h"
 #include "sortmerge/sortkey.h"
 
 namespace ft {
@@ -25,6 +26,12 @@ public:
     // `descending` reverses the order of the key bytes.
     PrefixRadixSorter(SortEntry* entries, bool descending);
 
+    // The passes over a bucket look at `stop` every kEntriesPerStopLook entries and throw
+    // CommandStopped when it is set, so that a stop need not wait for a pass over the whole
+    // table to end. The entries are then in no particular order.
+    void StopWhen(const StopToken& stop) { m_stop = &stop; }
+    static constexpr std::int64_t kEntriesPerStopLook = std::int64_t{1} << 16;
+
     // Sorts the bucket on this thread.
     void SortBucket(const Bucket& bucket);
 
@@ -39,8 +46,12 @@ private:
     template <typename Less>
     void InsertionSortBy(std::int64_t lo, std::int64_t hi, Less less);
 
+    template <typename Each>
+    void ForEachEntry(std::int64_t lo, std::int64_t hi, Each each) const;
+
     SortEntry* m_entries;
     bool m_descending;
+    const StopToken* m_stop = &NeverStopped();
 };
 
 }  // namespace ft

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/parallel.h"
+#include "framework/stoppingprogress.h"
 #include "sortmerge/firstdifference.h"
 #include "sortmerge/sortprogress.h"
 
@@ -19,12 +20,14 @@ constexpr std::int64_t kStretchesPerThread = 16;
 // How many bytes the records of entries[0..count) share from their start, knowing that they
 // share the first `known`: the length of the first record when they are all the same bytes.
 // A record that ends inside the shared bytes ends them for all, as its newline is its last byte.
-std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::int64_t count, std::uint64_t known) {
+std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::int64_t count, std::uint64_t known,
+                           const StopToken& stop) {
     const std::string_view first = key.Record(entries[0]);
     const auto* a = reinterpret_cast<const unsigned char*>(first.data());
     size_t shared = first.size();
     constexpr std::int64_t kAhead = 8;
     for (std::int64_t k = 1; k < count && shared > known; ++k) {
+        if (k % PrefixRadixSorter::kEntriesPerStopLook == 0) ThrowIfStopped(stop);
         if (k + kAhead < count) __builtin_prefetch(key.RecordStart(entries[k + kAhead]) + known);
         const std::string_view other = key.Record(entries[k]);
         const auto* b = reinterpret_cast<const unsigned char*>(other.data());
@@ -91,13 +94,14 @@ void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
 bool PrefixSorter::DeepenOrSettle(Stretch& run) {
     const bool goesOn = m_key.CanDeepen(m_entries[run.lo]);
     const std::uint64_t differsAt =
-        goesOn ? SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, run.SharedBytes()) : 0;
+        goesOn ? SharedLength(m_key, m_entries + run.lo, run.hi - run.lo + 1, run.SharedBytes(), *m_stop) : 0;
     if (!goesOn || differsAt >= m_key.Record(m_entries[run.lo]).size()) {
         MarkSameRecords(run);
         return false;
     }
     constexpr std::int64_t kAhead = 8;
     for (std::int64_t k = run.lo; k <= run.hi; ++k) {
+        if ((k - run.lo) % PrefixRadixSorter::kEntriesPerStopLook == 0) ThrowIfStopped(*m_stop);
         if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + differsAt);
         m_key.Deepen(m_entries[k], differsAt);
     }

@@ -37,6 +37,13 @@ class PrefixSorter {
 public:
     PrefixSorter(const SortKey& key, SortEntry* entries, ProgressBar* progress);
 
+    // Every pass over many entries looks at `stop` now and then and throws CommandStopped when
+    // it is set; the progress bar's steps alone lie too far apart at the start of a large sort.
+    void StopWhen(const StopToken& stop) {
+        m_stop = &stop;
+        m_radix.StopWhen(stop);
+    }
+
     // Sorts positions lo..hi (inclusive) with up to `threads` threads; progress is set only from
     // the calling thread.
     void Sort(std::int64_t lo, std::int64_t hi, int threads);
@@ -71,6 +78,7 @@ private:
     SortEntry* m_entries;
     ProgressBar* m_progress;
     PrefixRadixSorter m_radix;
+    const StopToken* m_stop = &NeverStopped();
     std::int64_t m_total = 0;
     std::int64_t m_share = 0;  // stretches larger than this are split and shared
     std::atomic<std::int64_t> m_done{0};

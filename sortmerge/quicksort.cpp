@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/parallel.h"
+#include "framework/stoppingprogress.h"
 #include "sortmerge/prefixsort.h"
 #include "sortmerge/sortprogress.h"
 
@@ -17,6 +18,8 @@ constexpr std::int64_t kShareSize = 1 << 14;
 // A table of fewer entries than this is sorted on one thread: a second one would get only a
 // few ranges worth handing over, and starting it would cost more than it saves.
 constexpr std::int64_t kThreadedSortSize = kShareSize * 4;
+// A partition looks at the stop request whenever one of its scans reaches a multiple of this.
+constexpr std::int64_t kStopLookMask = (std::int64_t{1} << 16) - 1;
 }  // namespace
 
 QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
@@ -29,7 +32,9 @@ void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     if (hi - lo < kThreadedSortSize) threads = 1;
     if (m_key.IsWholeRecordKey()) {
-        PrefixSorter(m_key, m_entries, m_progress).Sort(lo, hi, threads);
+        PrefixSorter sorter(m_key, m_entries, m_progress);
+        sorter.StopWhen(*m_stop);
+        sorter.Sort(lo, hi, threads);
     } else {
         SortRanges(lo, hi, threads);
     }
@@ -83,15 +88,19 @@ void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsPr
 
 void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j) {
     const SortEntry pivot = m_entries[range.lo + (range.hi - range.lo) / 2];
+    // Between them the two scans pass every position of the range once, one step at a time.
+    const auto passed = [this](std::int64_t at) {
+        if ((at & kStopLookMask) == 0) ThrowIfStopped(*m_stop);
+    };
     i = range.lo;
     j = range.hi;
     do {
-        while (Order(m_entries[i], pivot) < 0) ++i;
-        while (Order(m_entries[j], pivot) > 0) --j;
+        while (Order(m_entries[i], pivot) < 0) passed(++i);
+        while (Order(m_entries[j], pivot) > 0) passed(--j);
         if (i <= j) {
             std::swap(m_entries[i], m_entries[j]);
-            ++i;
-            --j;
+            passed(++i);
+            passed(--j);
         }
     } while (i <= j);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/progressbar.h"
+#include "framework/stoptoken.h"
 #include "sortmerge/sharedwork.h"
 #include "sortmerge/sortkey.h"
 
@@ -23,6 +24,11 @@ public:
     // `maxLevel` is how deeply ranges may nest before the heapsort takes over; by default
     // 64 + 4·log2(count).
     QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress, int maxLevel = -1);
+
+    // The scans of a partition look at `stop` every so many entries and throw CommandStopped
+    // when it is set, as does the prefix sort of the whole-record key: the first partitions of
+    // a large table take longer than a stop may wait.
+    void StopWhen(const StopToken& stop) { m_stop = &stop; }
 
     // Sorts positions lo..hi (inclusive). Uses up to `threads` threads; progress is set only
     // from the calling thread.
@@ -48,6 +54,7 @@ private:
     std::int64_t m_count;
     ProgressBar* m_progress;
     int m_maxLevel;
+    const StopToken* m_stop = &NeverStopped();
 };
 
 }  // namespace ft

@@ -1,6 +1,7 @@
 #include "textio/largeblock.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace ft {
 
@@ -28,6 +29,13 @@ void* AllocateLargeBytes(size_t bytes, void*& base) {
     ::madvise(block, rounded, MADV_HUGEPAGE);
 #endif
     return block;
+}
+
+void ReleasePages(void* from, size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) / page * page;
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
 }  // namespace ft

@@ -25,6 +25,10 @@ using LargeBlock = std::unique_ptr<T[], FreeLargeBlock>;
 // had.
 void* AllocateLargeBytes(size_t bytes, void*& base);
 
+// Gives the memory of the whole pages among the `bytes` bytes from `from` back to the system,
+// for a block that will not read them again (they then read as zeros). Only advice.
+void ReleasePages(void* from, size_t bytes);
+
 // `count` elements of a trivial type T, uninitialised; null when they cannot be had.
 template <typename T>
 LargeBlock<T> AllocateLargeBlock(size_t count) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -397,6 +398,37 @@ TEST(SortThreadsTest, LargeFileGivesTheSameResultWithAnyThreadCount) {
     EXPECT_EQ(equal[0], equal[1]);
     EXPECT_EQ(static_cast<std::int64_t>(reports[0].size()), equal[0]);
     EXPECT_NE(outputs[0].find("zonder einde\r\n"), std::string::npos);
+}
+
+// "Toon gelijke" lists the left-out records after the output is committed, from a second pass
+// over the sorted table that gives the table's memory back as it goes (every 64 MB of entries):
+// on a table of 3 M entries, under the whole-record key and under a key text that covers the
+// whole record, the report is exactly the reference's list of repeated records.
+TEST(SortShowEqualTest, ListsEveryLeftOutRecordOfALargeTable) {
+    std::mt19937 random(5);
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 0; i < 3000000; ++i) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%04u", static_cast<unsigned>(random() % 5000));
+        lines.emplace_back(line);
+        text += line;
+        text += '\n';
+    }
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> repeated;
+    for (size_t k = 1; k < lines.size(); ++k) {
+        if (lines[k] == lines[k - 1]) repeated.push_back(lines[k]);
+    }
+    test::TempDir dir;
+    test::WriteBytes(dir.File("in.txt"), text);
+    for (const char* keys : {"", "1,4"}) {
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, Opts(true, true, true));
+        ASSERT_FALSE(sorter.SortFile(dir.File("in.txt"), dir.File("out"), keys).Failed()) << keys;
+        EXPECT_TRUE(rec.report.lines == repeated) << "keys '" << keys << "': " << rec.report.lines.size() << " lines";
+        EXPECT_EQ(sorter.m_nEqualCount, static_cast<std::int64_t>(repeated.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SortOrderTest,

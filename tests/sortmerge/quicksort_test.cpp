@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/recording.h"
+#include "framework/stoppingprogress.h"
 
 namespace ft {
 namespace {
@@ -60,6 +61,26 @@ TEST(QuickSorterTest, HeapsortPastTheNestingLimitStillSorts) {
                     0)
                     << "keys '" << text << "' level " << maxLevel << " at " << k;
             }
+        }
+    }
+}
+
+// A stop asked for ends a large sort inside its first pass over the table, under the
+// whole-record key (the prefix sort's radix passes) and under a key text (the partitions), on
+// one thread and on two. There is no progress bar here, so no progress step can be what stops it.
+TEST(QuickSorterTest, AStopEndsTheFirstPassOverALargeTable) {
+    for (const char* text : {"", "1,100"}) {
+        KeySet keys;
+        ASSERT_EQ(keys.ParseKeyPositions(text), 0);
+        Block block = MakeBlock(keys, 300000, 5);
+        for (int threads : {1, 2}) {
+            SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());
+            const auto count = static_cast<std::int64_t>(block.entries.size());
+            StopToken stop;
+            stop.RequestStop();
+            QuickSorter sorter(key, block.entries.data(), count, nullptr);
+            sorter.StopWhen(stop);
+            EXPECT_THROW(sorter.QuickSort(0, count - 1, threads), CommandStopped) << "'" << text << "' " << threads;
         }
     }
 }
