@@ -4,7 +4,8 @@
 #   - the longest time the window does not answer while the sort runs      (target: under 100 ms)
 #   - peak memory with "Gelijke records weglaten" and "Toon gelijke", against
 #     `filetools sort --show-equal` of the same file                       (target: at most 1.3x)
-#   - the time from Escape, pressed a second into the sort, to its end      (target: at most 200 ms)
+#   - the time from Escape, pressed 1 s and 2.5 s into the sort, to its end, under the whole-record
+#     key and a key text                                                    (target: at most 200 ms)
 # The file: MEGABYTES of nine-digit numbers, one a line, out of a million values, so that
 # nearly every line is left out (1000 MB: about 100 M lines, 99 M of them left out).
 #   bench/dialog_bench.sh [MEGABYTES]   (default 200)
@@ -35,6 +36,11 @@ echo "sort with Toon gelijke: $(value seconds) s, $(value report) lines in the r
 awk -v g="$gap" 'BEGIN { printf "  longest time the window did not answer %6d ms   (target 100 ms %s)\n", g, (g < 100 ? "met" : "NOT met") }'
 awk -v d="$dialog_kb" -v c="$cli_kb" 'BEGIN { r = d / c; printf "  peak memory: dialog %d KB, command line %d KB, ratio %.2f   (target 1.3 %s)\n", d, c, r, (r <= 1.3 ? "met" : "NOT met") }'
 
-"$steps" "$input" "$BENCH_WORK/dialog.txt" --escape-after 1000 > "$BENCH_WORK/steps"
-stop=$(value stop_ms)
-awk -v s="$stop" 'BEGIN { printf "  Escape a second into the sort: ended %d ms later   (target 200 ms %s)\n", s, (s <= 200 ? "met" : "NOT met") }'
+for keys in "" "3,4"; do
+  for after in 1000 2500; do
+    "$steps" "$input" "$BENCH_WORK/dialog.txt" --keys "$keys" --escape-after $after > "$BENCH_WORK/steps"
+    stop=$(value stop_ms)
+    if [ -z "$stop" ]; then echo "  the sort (keys ${keys:-whole record}) ended before Escape at $after ms"; continue; fi
+    awk -v s="$stop" -v a=$after -v k="${keys:-whole record}" 'BEGIN { printf "  Escape %d ms into the sort (keys %s): ended %d ms later   (target 200 ms %s)\n", a, k, s, (s <= 200 ? "met" : "NOT met") }'
+  done
+done

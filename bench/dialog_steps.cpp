@@ -6,7 +6,7 @@
 //   stop_ms      with --escape-after MS: the time from Escape to the end of the sort
 //   peak_kb      the process's peak memory (VmHWM)
 //   report       the lines in the report box at the end
-//   dialog_steps INPUT OUTPUT [--show-equal] [--escape-after MS]
+//   dialog_steps INPUT OUTPUT [--keys TEXT] [--show-equal] [--escape-after MS]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,14 +39,16 @@ void Check(ft::test::DialogFixture& fixture, int id) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_steps INPUT OUTPUT [--show-equal] [--escape-after MS]\n");
+        std::fprintf(stderr, "usage: dialog_steps INPUT OUTPUT [--keys TEXT] [--show-equal] [--escape-after MS]\n");
         return 2;
     }
     bool showEqual = false;
     int escapeAfter = -1;
+    QString keys;
     for (int a = 3; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--show-equal") showEqual = true;
+        if (arg == "--keys" && a + 1 < argc) keys = QString::fromLocal8Bit(argv[++a]);
         if (arg == "--escape-after" && a + 1 < argc) escapeAfter = std::atoi(argv[++a]);
     }
     ft::test::DialogFixture fixture;
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     }
     fixture.TypeInto(ft::IDC_INPUT_FILE, QString::fromLocal8Bit(argv[1]));
     fixture.TypeInto(ft::IDC_OUTPUT_FILE, QString::fromLocal8Bit(argv[2]));
+    fixture.TypeInto(ft::IDC_KEY_POSITIONS, keys);
     fixture.PressTab();
     if (showEqual) {
         Check(fixture, ft::IDC_SKIP_EQUAL_RECORDS);

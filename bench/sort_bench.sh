@@ -52,7 +52,7 @@ peak_against_bound() {
 utf8_jobs() {
   local shape=$1 file=$2 keys=$3
   shift 3
-  bench_compare "$shape chars/bytes $keys" 1.5 \
+  bench_compare "$shape chars vs bytes $keys" 1.5 \
     "$FILETOOLS sort -k $keys --keep-equal -o $BENCH_WORK/ours $file" \
     "$FILETOOLS sort --encoding bytes -k $keys --keep-equal -o $BENCH_WORK/theirs $file"
   same_lines "$BENCH_WORK/ours" "$BENCH_WORK/theirs"

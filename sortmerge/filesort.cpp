@@ -16,6 +16,7 @@
 #include "sortmerge/quicksort.h"
 #include "sortmerge/sortbudget.h"
 #include "textio/encoding.h"
+#include "textio/inputcopy.h"
 #include "textio/newlinescan.h"
 
 namespace ft {
@@ -87,6 +88,15 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     if (!in.Open(input, m_ops.specialFiles)) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
     in.StopWhen(m_ops.stop);
     if (m_keys.ParseKeyPositions(keys) != 0) return SortFailed(kSortBadKeys);
+    // An input that cannot be read twice (a pipe) is read into a copy, checked on the way, and
+    // sorted from there, as a file of that name would be.
+    std::optional<EncodingScan> copied;
+    if (m_options.encoding != EncodingChoice::kBytes && !CanReadTwice(input)) {
+        const InputScan scan = ReadThroughCopy(in);
+        ThrowIfStopped(m_ops.stop);
+        if (scan.error != 0) return SortFailed(kSortNoInput, FileProblem{input, scan.error});
+        copied = scan.scan;
+    }
     m_budget = m_options.m_nBufferSize > 0 ? m_options.m_nBufferSize : DefaultSortBudget();
     m_nRecordCount = 0;
     m_nEqualCount = 0;
@@ -110,14 +120,14 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
         settled = true;  // the whole file was read and checked
         if (!in.Rewind()) return SortFailed(kSortNoInput, FileProblem{input, in.Error()});
     }
-    // Read in parts, the encoding is settled by a reading of its own beforehand (a pipe, which
-    // cannot be read twice, is read as bytes unless UTF-8 is asked for). The byte-order mark
-    // counts as a character there: the runs are ordered the same way as they are merged. So
-    // the whole record as the key compares the same bytes in either mode, and unless UTF-8 is
-    // asked for (and must be checked) the file is not read for it.
+    // Read in parts, the encoding is settled by a reading of its own beforehand (or by the
+    // copy's). The byte-order mark counts as a character there: the runs are ordered the same
+    // way as they are merged. So the whole record as the key compares the same bytes in either
+    // mode, and unless UTF-8 is asked for (and must be checked) the file is not read for it.
     const bool modeMatters = !m_keys.IsWholeRecord() || m_options.encoding == EncodingChoice::kUtf8;
     if (!settled && modeMatters) {
-        const EncodingDecision decision = DecideEncoding(input, m_options.encoding);
+        const EncodingDecision decision =
+            copied ? DecideEncoding(input, m_options.encoding, *copied) : DecideEncoding(input, m_options.encoding);
         if (decision.refusal) return *decision.refusal;
         m_keys.m_encoding = decision.mode;
     }

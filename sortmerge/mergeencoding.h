@@ -8,6 +8,7 @@
 #include <string>
 
 #include "textio/encoding.h"
+#include "textio/inputcopy.h"
 #include "textio/temporaryfiles.h"
 
 namespace ft {
@@ -29,12 +30,6 @@ public:
 
 private:
     TemporaryFile m_file;
-};
-
-// What the reading of one input found.
-struct InputScan {
-    EncodingScan scan;
-    int error = 0;  // the system's error number of a read (or a write of the copy) that failed
 };
 
 // Checks inputs `a` and `b` on two threads (a regular file until it is found not to be UTF-8),

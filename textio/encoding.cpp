@@ -58,16 +58,46 @@ std::optional<EncodingScan> ScanFileEncoding(const std::string& name) {
 }
 
 EncodingDecision DecideEncoding(const std::string& name, EncodingChoice choice) {
-    EncodingDecision decision;
-    if (choice == EncodingChoice::kBytes) return decision;
+    if (choice == EncodingChoice::kBytes) return EncodingDecision{};
     const std::optional<EncodingScan> scan = ScanFileEncoding(name);
     if (!scan) {
+        EncodingDecision decision;
         decision.mode = choice == EncodingChoice::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kBytes;
         return decision;
     }
-    if (RefusesEncoding(choice, *scan)) decision.refusal = NotUtf8Refusal(name);
-    decision.mode = ModeFor(choice, *scan);
+    return DecideEncoding(name, choice, *scan);
+}
+
+EncodingDecision DecideEncoding(const std::string& name, EncodingChoice choice, const EncodingScan& scan) {
+    EncodingDecision decision;
+    if (RefusesEncoding(choice, scan)) decision.refusal = NotUtf8Refusal(name);
+    decision.mode = ModeFor(choice, scan);
     return decision;
+}
+
+TextEncoding EncodingWatch::Check(std::string_view block) {
+    if (m_mode == TextEncoding::kBytes) return m_mode;
+    const bool multibyteBefore = m_scanner.HasMultibyte();
+    m_scanner.Feed(block);
+    if (m_scanner.ValidSoFar()) return TextEncoding::kUtf8;
+    m_mode = TextEncoding::kBytes;
+    m_startOver = multibyteBefore;
+    return m_mode;
+}
+
+// A character cut off at the end makes the text invalid only now; its lead byte counted as a
+// multibyte character, so the blocks before were handled as UTF-8.
+bool EncodingWatch::MustStartOver() {
+    if (m_mode == TextEncoding::kUtf8) {
+        const bool multibyte = m_scanner.HasMultibyte();
+        if (!m_scanner.Finish()) {
+            m_mode = TextEncoding::kBytes;
+            m_startOver = multibyte;
+        } else if (!multibyte) {
+            m_mode = TextEncoding::kBytes;  // plain ASCII: the same either way, and byte mode by its rule
+        }
+    }
+    return m_startOver;
 }
 
 }  // namespace ft

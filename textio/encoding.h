@@ -47,7 +47,35 @@ std::optional<EncodingScan> ScanFileEncoding(const std::string& name);
 struct EncodingDecision {
     TextEncoding mode = TextEncoding::kBytes;
     std::optional<CommandResult> refusal;
+    int readError = 0;  // the input (or its copy, textio/inputcopy.h) could not be read or written
 };
 EncodingDecision DecideEncoding(const std::string& name, EncodingChoice choice);
+
+// The same decision from a scan made already (of a copy of input `name`, textio/inputcopy.h).
+EncodingDecision DecideEncoding(const std::string& name, EncodingChoice choice, const EncodingScan& scan);
+
+// The mode of an input under kAuto, settled while a command reads it once, for a command whose
+// output is kept until the input was read to its end (temporary files committed only then).
+// Each block is checked before the command handles it. While the text is valid UTF-8 the blocks
+// are handled as UTF-8, which for plain ASCII is the same as bytes. A block that shows the text
+// not to be UTF-8 is handled as bytes, and so is the rest; when a block handled as UTF-8 held a
+// multibyte character before that, the command must read the input again, as bytes
+// (MustStartOver), so that its output is exactly the one of the whole input read as bytes.
+class EncodingWatch {
+public:
+    // The mode to handle `block` in, the next bytes of the input (a character may be cut off at its end).
+    TextEncoding Check(std::string_view block);
+    // True once a block showed that the input must be read again as bytes: the rest need not be handled.
+    bool StartingOver() const { return m_startOver; }
+    // After the last block: true when the input must be read again as bytes.
+    bool MustStartOver();
+    // The input's mode, once MustStartOver said false.
+    TextEncoding Mode() const { return m_mode; }
+
+private:
+    Utf8Scanner m_scanner;
+    TextEncoding m_mode = TextEncoding::kUtf8;
+    bool m_startOver = false;
+};
 
 }  // namespace ft

@@ -55,6 +55,9 @@ public:
 
     bool Failed() const { return m_failed; }
 
+    // The file being read, for a reading of its own before the first line (textio/inputcopy.h).
+    InputFile& File() { return m_file; }
+
     // The system's error number of a failed Open or of the read error behind Failed().
     int Error() const { return m_file.Error(); }
 

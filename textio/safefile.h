@@ -77,6 +77,9 @@ public:
     void WriteThrough(WriteQueue* queue) { m_queue = queue; }
 
     bool IsOpen() const { return m_fd >= 0; }
+    // True when what is written reaches the target only at Commit (a temporary file beside it);
+    // false for a special file written directly (standard output, a FIFO, a device).
+    bool HoldsBack() const { return !m_tempPath.empty(); }
 
     // The system's error number of the first failure: why Open, a write, the close or the
     // rename failed (EISDIR for a folder, ELOOP for a loop of links); 0 while nothing failed.

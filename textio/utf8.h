@@ -90,6 +90,25 @@ std::size_t CountUtf8Chars(std::string_view validText);
 // The first byte at or after p that is not ASCII (0x80 or above), or end: sixteen bytes at a time.
 const char* FindNonAscii(const char* p, const char* end);
 
+// Tells of lines taken in order from one stretch of text whether each is plain ASCII. The
+// stretch is searched for bytes from 0x80 up sixteen at a time, each part of it once, so a line
+// before the next such byte costs one comparison: most lines of a UTF-8 word list need no look
+// at their characters at all.
+class AsciiLines {
+public:
+    AsciiLines(const char* begin, const char* end) : m_nonAscii(FindNonAscii(begin, end)), m_end(end) {}
+
+    // `line` lies in the stretch, after every line asked about before.
+    bool IsAscii(std::string_view line) {
+        if (m_nonAscii < line.data()) m_nonAscii = FindNonAscii(line.data(), m_end);
+        return m_nonAscii >= line.data() + line.size();
+    }
+
+private:
+    const char* m_nonAscii;  // the first byte from 0x80 up at or after the lines asked about
+    const char* m_end;
+};
+
 // The text without a byte-order mark at its start.
 inline std::string_view WithoutBom(std::string_view text) {
     return text.substr(0, kUtf8Bom.size()) == kUtf8Bom ? text.substr(kUtf8Bom.size()) : text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/format.h"
+#include "textio/inputcopy.h"
 #include "textio/lineend.h"
 #include "textio/newlinescan.h"
 #include "textio/samefile.h"
@@ -32,22 +33,19 @@ CommandResult OutputRefused(const std::string& name, std::string_view caption, i
     return FileRefused(name, caption, error, FileRole::kOutput);
 }
 
-// The copy of the input with its line ends made the output's: the input's first one (CR LF
-// or LF, as text mode reads them), LF while no line has ended. Folding changes no byte below
-// 128, so a block is folded whole; where every line of a block already ends as the output
-// wants, the block is written as it is, and only a line end that differs makes a cut.
+// The copy of the folded input with its line ends made the output's: the input's first one (CR
+// LF or LF, as text mode reads them), LF while no line has ended. Folding changes no byte below
+// 128, so a block is folded whole before it comes here; where every line of a block already
+// ends as the output wants, the block is written as it is, and only a line end that differs
+// makes a cut.
 class FoldedCopy {
 public:
-    // Whether Block folds the bytes it is given, or is given text folded already (UTF-8).
-    enum class Folding { kBytes, kDone };
+    explicit FoldedCopy(SafeOutputFile& out) : m_out(out) {}
 
-    explicit FoldedCopy(SafeOutputFile& out, Folding folding = Folding::kBytes) : m_out(out), m_folding(folding) {}
-
-    // Folds and writes `size` bytes at `data`; a CR at their end is kept back until the next
-    // block shows whether an LF follows it, and the caller puts it before that block's bytes.
-    // False when a write failed.
-    bool Block(char* data, size_t size, bool last, std::int64_t& changed) {
-        if (m_folding == Folding::kBytes) changed += FoldBytes(data, size);
+    // Writes `size` folded bytes at `data`; a CR at their end is kept back until the next block
+    // shows whether an LF follows it, and the caller puts it before that block's bytes. False
+    // when a write failed.
+    bool Block(char* data, size_t size, bool last) {
         m_keptCr = !last && size > 0 && data[size - 1] == '\r';
         if (m_keptCr) --size;
         if (size == 0) return true;
@@ -86,7 +84,6 @@ private:
     }
 
     SafeOutputFile& m_out;
-    Folding m_folding;
     size_t m_from = 0;  // the first byte of the block not yet written
     bool m_ok = true;
     std::optional<LineEnd> m_lineEnd;  // the input's first line end, once a line has ended
@@ -122,17 +119,42 @@ CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string
     if (!in.Open(input, m_ops.specialFiles)) return InputRefused(input, kFoldInputCaption, in.Error());
     // Opening the input itself for writing would lose it before it is read.
     if (SameFile(input, target)) return OutputRefused(target, kFoldOutputCaption, 0);
-    const EncodingDecision encodingDecision = DecideEncoding(input, encoding);
-    if (encodingDecision.refusal) return *encodingDecision.refusal;
+    in.StopWhen(m_ops.stop);
+    // A regular file under kAuto is checked as it is folded, when its output is held back until
+    // the end; anything else is settled before the output is made.
+    const bool watching = encoding == EncodingChoice::kAuto && CanReadTwice(input);
+    EncodingDecision decision;
+    if (!watching) {
+        decision = DecideOpenedEncoding(input, in, encoding);
+        if (decision.readError != 0) {
+            if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
+            return InputRefused(input, kFoldReadCaption, decision.readError);
+        }
+        if (decision.refusal) return *decision.refusal;
+    }
     SafeOutputFile out;
     if (!out.Open(target, m_ops.specialFiles)) return OutputRefused(target, kFoldOutputCaption, out.Error());
+    std::optional<EncodingWatch> watch;
+    if (watching && out.HoldsBack()) {
+        watch.emplace();
+    } else if (watching) {
+        decision = DecideEncoding(input, encoding);  // written directly: no byte may go out twice
+    }
 
-    in.StopWhen(m_ops.stop);
-    const bool copied = encodingDecision.mode == TextEncoding::kUtf8 ? CopyFoldedUtf8(in, out) : CopyFolded(in, out);
-    if (!copied) {
-        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
-        if (in.Error() != 0) return InputRefused(input, kFoldReadCaption, in.Error());
-        return OutputRefused(target, kFoldWriteCaption, out.Error());
+    for (;;) {
+        if (!CopyFolded(in, out, watch ? TextEncoding::kUtf8 : decision.mode, watch ? &*watch : nullptr)) {
+            if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
+            if (in.Error() != 0) return InputRefused(input, kFoldReadCaption, in.Error());
+            return OutputRefused(target, kFoldWriteCaption, out.Error());
+        }
+        if (!watch || !watch->MustStartOver()) break;
+        // Multibyte characters were folded as characters, and the input then proved not to be
+        // UTF-8: the folding starts over in byte mode, into a new temporary output.
+        watch.reset();
+        decision.mode = TextEncoding::kBytes;
+        m_nChanged = 0;
+        if (!in.Rewind()) return InputRefused(input, kFoldReadCaption, in.Error());
+        if (!out.Open(target, m_ops.specialFiles)) return OutputRefused(target, kFoldOutputCaption, out.Error());
     }
     if (!out.FinishWriting()) return OutputRefused(target, kFoldWriteCaption, out.Error());
     // The counts are reported before the output replaces its target, so that nothing after
@@ -143,33 +165,16 @@ CommandResult DiacriticsFolder::Fold(const std::string& input, const std::string
     return CommandResult::Done();
 }
 
-// Copies every line, folded; the output's line end is the input's first one. False when the
-// input could not be read to its end (the input's Error() says why) or a write failed (the output's).
-bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out) {
-    // One byte in front of the block for a CR kept back from the block before.
-    std::vector<char> buffer(1 + kReadBlockBytes);
-    FoldedCopy copy(out);
-    for (;;) {
-        const std::int64_t got = in.Read(buffer.data() + 1, kReadBlockBytes);
-        if (got < 0) return false;
-        const bool kept = copy.KeptCr();
-        buffer[0] = '\r';
-        if (!copy.Block(buffer.data() + (kept ? 0 : 1), static_cast<size_t>(got) + (kept ? 1 : 0), got == 0,
-                        m_nChanged)) {
-            return false;
-        }
-        if (got == 0) break;
-    }
-    m_nRecords = copy.Records();
-    return true;
-}
-
-// CopyFolded for UTF-8 text: each block is folded by characters before the copy sees it (one
-// byte for each folded letter), and a lead byte C3 at the end of a block waits for the block
-// after it. The buffer has two bytes in front: a CR kept back by the copy, then that lead byte.
-bool DiacriticsFolder::CopyFoldedUtf8(InputFile& in, SafeOutputFile& out) {
+// Copies every line, folded in `mode`; the output's line end is the input's first one. In UTF-8
+// mode each block is folded by characters (one byte for each folded letter), and a lead byte C3
+// at the end of a block waits for the block after it. The buffer has two bytes in front: a CR
+// kept back by the copy, then that lead byte. Under `watch` each block is checked before it is
+// folded, in the mode the watch gives, and the copy ends early once the input must be read again.
+// False when the input could not be read to its end (the input's Error() says why) or a write
+// failed (the output's).
+bool DiacriticsFolder::CopyFolded(InputFile& in, SafeOutputFile& out, TextEncoding mode, EncodingWatch* watch) {
     std::vector<char> buffer(2 + kReadBlockBytes);
-    FoldedCopy copy(out, FoldedCopy::Folding::kDone);
+    FoldedCopy copy(out);
     bool keptLead = false;
     for (;;) {
         const std::int64_t got = in.Read(buffer.data() + 2, kReadBlockBytes);
@@ -177,17 +182,24 @@ bool DiacriticsFolder::CopyFoldedUtf8(InputFile& in, SafeOutputFile& out) {
         const bool last = got == 0;
         char* start = buffer.data() + 2;
         size_t size = static_cast<size_t>(got);
-        if (keptLead) {
-            *--start = static_cast<char>(kLatin1UpperLead);
-            ++size;
+        if (watch != nullptr) {
+            mode = watch->Check(std::string_view(start, size));
+            if (watch->StartingOver()) return true;
         }
-        size = FoldUtf8(start, size, last, keptLead, m_nChanged);
+        if (mode == TextEncoding::kUtf8) {
+            if (keptLead) {
+                *--start = static_cast<char>(kLatin1UpperLead);
+                ++size;
+            }
+            size = FoldUtf8(start, size, last, keptLead, m_nChanged);
+        } else {
+            m_nChanged += FoldBytes(start, size);
+        }
         if (copy.KeptCr()) {
             *--start = '\r';
             ++size;
         }
-        std::int64_t unused = 0;
-        if (!copy.Block(start, size, last, unused)) return false;
+        if (!copy.Block(start, size, last)) return false;
         if (last) break;
     }
     m_nRecords = copy.Records();

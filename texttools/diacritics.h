@@ -46,8 +46,7 @@ public:
 
 private:
     CommandResult Fold(const std::string& input, const std::string& output, EncodingChoice encoding);
-    bool CopyFolded(InputFile& in, SafeOutputFile& out);
-    bool CopyFoldedUtf8(InputFile& in, SafeOutputFile& out);
+    bool CopyFolded(InputFile& in, SafeOutputFile& out, TextEncoding mode, EncodingWatch* watch);
 
     Operations m_ops;
 };

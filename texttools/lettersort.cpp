@@ -5,6 +5,7 @@
 
 #include "framework/reportlines.h"
 #include "textio/encoding.h"
+#include "textio/inputcopy.h"
 #include "textio/linereader.h"
 #include "textio/linetrim.h"
 #include "texttools/sortedletters.h"
@@ -31,7 +32,12 @@ CommandResult ListSortedLines(const std::string& name, const Operations& ops, En
     LineReader reader(TextMode::Binary);
     if (!reader.Open(name, ops.specialFiles)) return CommandResult::FileFailed(name, reader.Error());
     reader.StopWhen(ops.stop);
-    const EncodingDecision decision = DecideEncoding(name, encoding);
+    // A pipe is read into a copy first: the mode must be known before the first entry.
+    const EncodingDecision decision = DecideOpenedEncoding(name, reader.File(), encoding);
+    if (decision.readError != 0) {
+        return ops.stop.StopRequested() ? CommandResult::Stopped()
+                                        : CommandResult::FileFailed(name, decision.readError);
+    }
     if (decision.refusal) return *decision.refusal;
     ReportBox& report = ops.report;
     report.ResetContent();

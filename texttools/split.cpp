@@ -1,5 +1,7 @@
 #include "texttools/split.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -7,6 +9,7 @@
 
 #include "framework/format.h"
 #include "textio/encoding.h"
+#include "textio/inputcopy.h"
 #include "textio/samefile.h"
 #include "texttools/diacritics.h"
 
@@ -28,6 +31,17 @@ size_t Utf8LineLength(std::string_view line, bool firstLine) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (firstLine) line = WithoutBom(line);
     return CountUtf8Chars(line);
+}
+
+// A special file (a FIFO, a device) among the split's outputs is written directly, not held
+// back until the end: a split that might start over must not write to it twice.
+bool AnyOutputWrittenDirectly(const std::string& input, int maxLength) {
+    for (int length = 0; length <= maxLength; ++length) {
+        struct stat info {};
+        const std::string name = LengthSplitter::OutputName(input, length);
+        if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -66,18 +80,29 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     LineReader in(TextMode::Text);
     if (!in.Open(input, m_ops.specialFiles)) return CommandResult::FileFailed(input, in.Error());
     in.StopWhen(m_ops.stop);
-    const EncodingDecision decision = DecideEncoding(input, m_encoding);
-    if (decision.refusal) return *decision.refusal;
-    m_mode = decision.mode;
+    if (std::optional<CommandResult> refused = SettleEncoding(in, input, maxLength)) return *refused;
     m_ops.report.ResetContent();
     m_ops.report.AddString("Splitsen " + input);
     ShowProgress(in);
 
-    if (!DistributeLines(in, input, maxLength)) {
-        // Nothing is replaced by a split of part of the file.
+    for (;;) {
+        if (!DistributeLines(in, input, maxLength)) {
+            // Nothing is replaced by a split of part of the file.
+            m_files = {};
+            if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
+            return CommandResult::FileFailed(input, in.Error());
+        }
+        if (!m_watch || !m_watch->MustStartOver()) break;
+        // Lines with multibyte characters went by their characters, and the input then proved
+        // not to be UTF-8: the split starts over in byte mode, its files not yet committed.
+        m_watch.reset();
+        m_mode = TextEncoding::kBytes;
         m_files = {};
-        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
-        return CommandResult::FileFailed(input, in.Error());
+        m_order.clear();
+        m_nProgress = -1;
+        m_writeProblem.reset();
+        m_inputAsOutput.reset();
+        if (!in.Open(input, m_ops.specialFiles)) return CommandResult::FileFailed(input, in.Error());
     }
     FinishFiles(input);
     ListCounts(input);
@@ -89,15 +114,46 @@ CommandResult LengthSplitter::Split(const std::string& input, int maxLength) {
     return result;
 }
 
+// The mode the lines are measured in. A regular file under kAuto is checked as its lines are
+// read (m_watch), unless an output is written directly; an input that cannot be read twice is
+// read into a copy first, checked on the way; a regular file under kUtf8 is checked beforehand,
+// so that a refusal comes before any report.
+std::optional<CommandResult> LengthSplitter::SettleEncoding(LineReader& in, const std::string& input, int maxLength) {
+    m_watch.reset();
+    m_mode = TextEncoding::kBytes;
+    if (m_encoding == EncodingChoice::kAuto && CanReadTwice(input) && !AnyOutputWrittenDirectly(input, maxLength)) {
+        m_watch.emplace();
+        return std::nullopt;
+    }
+    const EncodingDecision decision = DecideOpenedEncoding(input, in.File(), m_encoding);
+    if (decision.readError != 0) {
+        if (m_ops.stop.StopRequested()) return CommandResult::Stopped();
+        return CommandResult::FileFailed(input, decision.readError);
+    }
+    if (decision.refusal) return decision.refusal;
+    m_mode = decision.mode;
+    return std::nullopt;
+}
+
 // Reads the input once and writes every line to the file of its length. False when the input
-// could not be read to its end, or a stop was requested.
+// could not be read to its end, or a stop was requested. Under m_watch each block is checked
+// before its lines are measured, and the reading ends early once it must start over.
 bool LengthSplitter::DistributeLines(LineReader& in, const std::string& input, int maxLength) {
     const size_t cap = static_cast<size_t>(maxLength);
     LineBlock block;
     bool firstLine = true;
     while (in.ReadBlock(block, std::numeric_limits<size_t>::max())) {
+        const std::string_view last = block.lines.back();
+        const char* const blockEnd = last.data() + last.size();
+        if (m_watch) {
+            const char* const blockStart = block.lines.front().data();
+            m_mode = m_watch->Check(std::string_view(blockStart, static_cast<size_t>(blockEnd - blockStart)));
+            if (m_watch->StartingOver()) return true;
+        }
+        AsciiLines ascii(block.lines.front().data(), blockEnd);
         for (const std::string_view line : block.lines) {
-            const size_t measured = m_mode == TextEncoding::kUtf8 ? Utf8LineLength(line, firstLine) : LineLength(line);
+            const bool characters = m_mode == TextEncoding::kUtf8 && !ascii.IsAscii(line);
+            const size_t measured = characters ? Utf8LineLength(line, firstLine) : LineLength(line);
             firstLine = false;
             const int length = static_cast<int>(std::min(measured, cap));
             LengthFile& slot = m_files[length];

@@ -17,6 +17,7 @@
 
 #include "framework/commandresult.h"
 #include "framework/operations.h"
+#include "textio/encoding.h"
 #include "textio/linereader.h"
 #include "textio/safefile.h"
 #include "textio/utf8.h"
@@ -58,6 +59,7 @@ private:
     };
 
     CommandResult Split(const std::string& input, int maxLength);
+    std::optional<CommandResult> SettleEncoding(LineReader& in, const std::string& input, int maxLength);
     bool DistributeLines(LineReader& in, const std::string& input, int maxLength);
     void OpenFile(int length, const std::string& input, LineEnd lineEnd);
     void FinishFiles(const std::string& input);
@@ -72,6 +74,7 @@ private:
     int m_nProgress = -1;      // the progress bar's position
     EncodingChoice m_encoding = EncodingChoice::kAuto;
     TextEncoding m_mode = TextEncoding::kBytes;  // how the lines are measured
+    std::optional<EncodingWatch> m_watch;        // under kAuto: the mode settled as the lines are read
     std::optional<FileProblem> m_writeProblem;   // the first output that could not be written
     std::optional<std::string> m_inputAsOutput;  // the first output that is the input itself
 };

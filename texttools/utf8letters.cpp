@@ -25,13 +25,9 @@ std::uint64_t PackedCharacter(const unsigned char* at, std::size_t length) {
     return (packed << 8) | length;
 }
 
-}  // namespace
-
-void SortUtf8Letters(std::string_view line, char* sorted) {
-    if (IsAscii(line)) {
-        SortLetters(line, sorted);
-        return;
-    }
+// Sorts the characters of a line that holds bytes from 0x80 up, each as one packed number. Kept
+// out of line, so that the call for a plain ASCII line stays short.
+[[gnu::noinline]] void SortCharacters(std::string_view line, char* sorted) {
     thread_local std::vector<std::uint64_t> characters;
     characters.clear();
     const auto* at = reinterpret_cast<const unsigned char*>(line.data());
@@ -48,6 +44,22 @@ void SortUtf8Letters(std::string_view line, char* sorted) {
         const std::size_t length = packed & 0xFF;
         for (std::size_t i = 0; i < length; ++i) *out++ = static_cast<char>(packed >> (32 - 8 * i));
     }
+}
+
+}  // namespace
+
+// Most lines of a UTF-8 word list are plain ASCII. The byte sort leaves a line's largest byte
+// last, so one look after it tells whether the line needed the sort by characters; only a line
+// sorted in place must be looked at beforehand, as the byte sort overwrites it.
+void SortUtf8Letters(std::string_view line, char* sorted) {
+    if (sorted != line.data()) {
+        SortLetters(line, sorted);
+        if (line.empty() || static_cast<unsigned char>(sorted[line.size() - 1]) < 0x80) return;
+    } else if (IsAscii(line)) {
+        SortLetters(line, sorted);
+        return;
+    }
+    SortCharacters(line, sorted);
 }
 
 void SortedUtf8LettersInto(std::string_view line, std::string& letters) {

@@ -176,5 +176,34 @@ TEST(Utf8ModeTest, ChoiceAndScanGiveTheMode) {
     EXPECT_EQ(refusal.warning->text, "Bestand lijst.txt is geen geldige UTF-8");
 }
 
+// The mode settled block by block while a command reads its input once: the blocks it handled as
+// UTF-8 and whether it must read the input again as bytes.
+TEST(EncodingWatchTest, SettlesTheModeAsTheBlocksComeIn) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> blocks;
+        std::vector<TextEncoding> handled;
+        bool startOver;
+        TextEncoding mode;
+    };
+    const auto U = TextEncoding::kUtf8;
+    const auto B = TextEncoding::kBytes;
+    for (const Row& row : {
+             Row{"utf-8", {"abc\n", "caf\xC3", "\xA9\n"}, {U, U, U}, false, U},
+             Row{"ascii", {"abc\n", "def\n"}, {U, U}, false, B},
+             Row{"cp1252 after ascii", {"abc\n", "caf\xE9\n", "\xC3\xA9\n"}, {U, B, B}, false, B},
+             Row{"cp1252 in the first block with utf-8", {"\xC3\xA9 caf\xE9\n"}, {B}, false, B},
+             Row{"cp1252 after utf-8", {"caf\xC3\xA9\n", "caf\xE9\n"}, {U, B}, true, B},
+             Row{"cut off at the end", {"caf\xC3\xA9\n", "\xE2\x82"}, {U, U}, true, B},
+         }) {
+        EncodingWatch watch;
+        std::vector<TextEncoding> handled;
+        for (const std::string& block : row.blocks) handled.push_back(watch.Check(block));
+        EXPECT_EQ(handled, row.handled) << row.name;
+        EXPECT_EQ(watch.MustStartOver(), row.startOver) << row.name;
+        EXPECT_EQ(watch.Mode(), row.mode) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace ft

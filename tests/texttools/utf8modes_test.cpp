@@ -280,6 +280,55 @@ TEST_P(Utf8ModeTest, Utf8ChoiceRefusesAFileThatIsNotUtf8) {
 INSTANTIATE_TEST_SUITE_P(Files, Utf8ModeTest, ::testing::ValuesIn(kUtf8Files),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The split and the folding settle the mode while they read: a file whose byte that is not UTF-8
+// comes blocks after its first multibyte characters is read again as bytes, one whose first such
+// byte comes before any multibyte character goes on as bytes, and a UTF-8 file goes by characters
+// to its end. Every output and the report are those of the file read as a whole in its mode.
+TEST(Utf8SettlingTest, SplitAndFoldSettleTheModeWhileReading) {
+    const std::string ascii = [] {
+        std::string lines;
+        for (int i = 0; lines.size() < 600 * 1024; ++i) {
+            lines += std::string(static_cast<size_t>(1 + i % 7), static_cast<char>('a' + i % 26)) + "\n";
+        }
+        return lines;
+    }();
+    struct Row {
+        const char* name;
+        std::string bytes;
+        EncodingChoice sameAs;  // the mode whose outputs it must give
+    };
+    for (const Row& row : {
+             Row{"not utf-8 far after utf-8", "\xC3\xA9\xC3\xA9n\n" + ascii + "caf\xE9\n", EncodingChoice::kBytes},
+             Row{"not utf-8 after ascii", ascii + "caf\xE9\n\xC3\xA9\xC3\xA9n\n", EncodingChoice::kBytes},
+             Row{"cut off at the end", "\xC3\xA9\xC3\xA9n\n" + ascii + "\xE2\x82", EncodingChoice::kBytes},
+             Row{"utf-8 after ascii", ascii + "\xC3\xA9\xC3\xA9n\n\xE2\x82\xAC\n", EncodingChoice::kUtf8},
+         }) {
+        test::TempDir dir;
+        std::map<EncodingChoice, std::vector<std::string>> outputs;
+        for (const EncodingChoice choice : {EncodingChoice::kAuto, row.sameAs}) {
+            const std::string input = dir.File(choice == EncodingChoice::kAuto ? "auto.txt" : "same.txt");
+            test::WriteBytes(input, row.bytes);
+            std::vector<std::string>& seen = outputs[choice];
+            RecordingOperations split;
+            LengthSplitter splitter(split.ops);
+            ASSERT_FALSE(splitter.RunSplit(input, 4, choice).Failed()) << row.name;
+            RecordingOperations fold;
+            DiacriticsFolder folder(fold.ops);
+            ASSERT_FALSE(folder.RunDiacritics(input, input + ".fold", choice).Failed()) << row.name;
+            for (const RecordingOperations* rec : {&split, &fold}) {
+                for (const std::string& line : rec->report.lines) seen.push_back(line.substr(0, line.find(input)));
+            }
+            seen.push_back(test::ReadBytes(input + ".fold"));
+            for (int length = 0; length <= 4; ++length) {
+                const std::string name = LengthSplitter::OutputName(input, length);
+                seen.push_back(test::Exists(name) ? test::ReadBytes(name) : "none");
+            }
+        }
+        EXPECT_EQ(outputs[EncodingChoice::kAuto], outputs[row.sameAs]) << row.name;
+        EXPECT_EQ(dir.TemporaryFiles(), 0) << row.name;
+    }
+}
+
 // A long line of two-byte characters: in UTF-8 mode every piece of the preview ends between
 // characters, and the pieces together are the line; read as bytes, the first piece cuts one.
 TEST(Utf8PreviewTest, NeverCutsACharacter) {
