@@ -51,6 +51,8 @@ FileSorter::FileSorter(const Operations& ops, const SortOptions& options)
 void FileSorter::Release() {
     m_sortKey.reset();
     m_entries.reset();
+    m_entryCapacity = 0;
+    for (OutputRound& round : m_writeRounds) round = OutputRound{};
     m_recordBlock = FileBytes{};
     m_block = nullptr;
     m_blockSize = 0;
@@ -122,8 +124,10 @@ CommandResult FileSorter::SortSteps(const std::string& input, const std::string&
     }
     // Read in parts, the encoding is settled by a reading of its own beforehand (or by the
     // copy's). The byte-order mark counts as a character there: the runs are ordered the same
-    // way as they are merged.
-    if (!settled) {
+    // way as they are merged. So the whole record as the key compares the same bytes in either
+    // mode, and unless UTF-8 is asked for (and must be checked) the file is not read for it.
+    const bool modeMatters = !m_keys.IsWholeRecord() || m_options.encoding == EncodingChoice::kUtf8;
+    if (!settled && modeMatters) {
         const EncodingDecision decision =
             copied ? DecideEncoding(input, m_options.encoding, *copied) : DecideEncoding(input, m_options.encoding);
         if (decision.refusal) return *decision.refusal;
@@ -219,7 +223,6 @@ void FileSorter::UseBlock(char* block, size_t size) {
 // would not fit the budget beside the block.
 std::int64_t FileSorter::LayOut(bool firstPart, bool mustFit) {
     m_sortKey.reset();
-    m_entries.reset();
     if (m_blockSize == 0) return 0;
     // An entry holds offsets into a block of up to 512 GB; a larger one is more than memory
     // allows for its entries anyway.
@@ -234,8 +237,14 @@ std::int64_t FileSorter::LayOut(bool firstPart, bool mustFit) {
     if (mustFit && m_blockSize + kEntryBytesPerRecord * static_cast<std::uint64_t>(count) > m_budget) {
         return kDoesNotFit;
     }
-    m_entries = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
-    if (!m_entries) throw std::bad_alloc();
+    // The table of the part before is used again where it is large enough.
+    if (static_cast<std::uint64_t>(count) > m_entryCapacity) {
+        m_entries.reset();
+        m_entryCapacity = 0;
+        m_entries = AllocateLargeBlock<SortEntry>(static_cast<size_t>(count));
+        if (!m_entries) throw std::bad_alloc();
+        m_entryCapacity = static_cast<std::uint64_t>(count);
+    }
     m_sortKey = std::make_unique<SortKey>(m_keys, block, block + m_blockSize);
     RunParts(static_cast<int>(cuts.size()) - 1,
              [&](int p) { LayEntries(cuts[p], cuts[p + 1], appended, m_entries.get() + firstIndex[p]); });
@@ -443,7 +452,7 @@ bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
 // to the report box, trimmed, as their chunk is written.
 bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     const int threads = m_blockSize >= kPartedSize ? m_threads : 1;
-    std::array<OutputRound, 2> rounds;
+    std::array<OutputRound, 2>& rounds = m_writeRounds;
     for (OutputRound& round : rounds) round.resize(kChunksPerRound);
     bool ok = true;
     const OutputRound* gatheredBefore = nullptr;

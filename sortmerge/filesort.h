@@ -3,6 +3,7 @@
 // predecessor as the options say and listing the left-out ones in the report box.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,8 @@ private:
     };
     // The chunks that the threads gather together, and that are then written in order.
     using OutputRound = std::vector<OutputChunk>;
+    // Two rounds: one gathered while the other is written. Kept from one run to the next.
+    std::array<OutputRound, 2> m_writeRounds;
     void CopyRecord(std::string_view record, OutputChunk& chunk) const;
     void AddView(std::string_view record, OutputChunk& chunk) const;
     static bool WriteChunk(SafeOutputFile& output, const OutputChunk& chunk);
@@ -119,7 +122,8 @@ private:
     FileBytes m_recordBlock;  // the whole input's records, when it is read whole
     char* m_block = nullptr;  // the records being sorted, back to back, each ending in a newline
     size_t m_blockSize = 0;
-    LargeBlock<SortEntry> m_entries;  // one entry per record, permuted by the sort
+    LargeBlock<SortEntry> m_entries;    // one entry per record, permuted by the sort
+    std::uint64_t m_entryCapacity = 0;  // the entries m_entries has room for
     std::unique_ptr<SortKey> m_sortKey;
     std::uint64_t m_budget = 0;              // the memory the sort may use
     LineEnd m_writtenLineEnd = LineEnd::LF;  // the line end the write gives records

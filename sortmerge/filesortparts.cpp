@@ -10,6 +10,8 @@
 // gelijke"): then the last merge leaves them out, so that they are listed in output order.
 // A run holds its records as they are in memory, each ending in one newline, and is read back
 // in binary mode; the last merge writes the output's line end.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -53,6 +55,30 @@ public:
         std::vector<std::string> paths;
         for (size_t r = first; r < first + count; ++r) paths.push_back(m_runs[r]->Path());
         return paths;
+    }
+
+    // The bytes of run r (0 when it cannot be looked at).
+    std::uint64_t Bytes(size_t r) const {
+        struct stat status {};
+        return ::stat(m_runs[r]->Path().c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    }
+
+    // Of the windows of `count` consecutive runs, the first of the one with the fewest bytes.
+    size_t SmallestWindow(size_t count) const {
+        std::vector<std::uint64_t> bytes;
+        for (size_t r = 0; r < m_runs.size(); ++r) bytes.push_back(Bytes(r));
+        std::uint64_t sum = 0;
+        for (size_t r = 0; r < count; ++r) sum += bytes[r];
+        std::uint64_t least = sum;
+        size_t first = 0;
+        for (size_t r = count; r < bytes.size(); ++r) {
+            sum = sum + bytes[r] - bytes[r - count];
+            if (sum < least) {
+                least = sum;
+                first = r - count + 1;
+            }
+        }
+        return first;
     }
 
     // Runs first..first+count-1 are merged into the run added last: they go, and it takes
@@ -110,6 +136,8 @@ CommandResult FileSorter::SortInParts(InputFile& in, const std::string& input, c
         return SortInMemory(0, in, target);
     }
     in.Close();
+    // The merge has the budget to itself.
+    reader.Release();
     Release();
     return MergeRuns(runs, target);
 }
@@ -146,23 +174,25 @@ CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target)
     const auto runsFailed = [&](int error) {
         return SortFailed(kSortCannotWrite, FileProblem{runs.Folder(), error, FileRole::kOutput});
     };
-    // Earlier passes merge groups of consecutive runs into one, so that runs stay in the order
-    // of the input.
+    // Where there are more runs than one merge reads, earlier merges each take consecutive
+    // runs (so that runs stay in the order of the input) and make one of them, no more of them
+    // than it takes to leave as many as the last merge reads: the smallest such group first, so
+    // that as few bytes as may be are written twice.
     while (runs.Count() > perMerge) {
         ++m_mergePasses;
-        for (size_t first = 0; first + 1 < runs.Count(); ++first) {
-            ThrowIfStopped(m_ops.stop);
-            const size_t count = std::min(perMerge, runs.Count() - first);
-            const std::vector<std::string> paths = runs.Paths(first, count);
-            const int fd = runs.Add();
-            if (fd < 0) return runsFailed(errno);
-            SafeOutputFile merged(LineEnd::LF);
-            merged.OpenStream(fd);
-            if (!merge.Merge(paths, merged, nullptr) || !merged.Commit()) {
-                return runsFailed(merge.ReadError() != 0 ? merge.ReadError() : merged.Error());
-            }
-            runs.Replace(first, count);
+        ThrowIfStopped(m_ops.stop);
+        const size_t count = std::min(perMerge, runs.Count() - perMerge + 1);
+        const size_t first = runs.SmallestWindow(count);
+        const std::vector<std::string> paths = runs.Paths(first, count);
+        const int fd = runs.Add();
+        if (fd < 0) return runsFailed(errno);
+        SafeOutputFile merged(LineEnd::LF);
+        merged.WriteThrough(&merge.OutputQueue());
+        merged.OpenStream(fd);
+        if (!merge.Merge(paths, merged, nullptr) || !merged.Commit()) {
+            return runsFailed(merge.ReadError() != 0 ? merge.ReadError() : merged.Error());
         }
+        runs.Replace(first, count);
     }
     m_ops.progress.SetPos(kRunsProgress);
 
@@ -182,6 +212,7 @@ CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target)
         }
     }
     SafeOutputFile out(m_lineEnd);
+    out.WriteThrough(&merge.OutputQueue());
     if (!out.Open(target, m_ops.specialFiles))
         return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
     ++m_mergePasses;

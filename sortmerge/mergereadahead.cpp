@@ -41,9 +41,11 @@ void CompleteLastLine(LineBlock& block) {
 
 }  // namespace
 
-void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output) {
+void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output,
+                           ReadAheadInput kind) {
     Stop();
     m_keys = keys;
+    m_kind = kind;
     m_output = output;
     m_sources.resize(inputs.size());
     m_shared.lanes.resize(inputs.size());
@@ -188,6 +190,10 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     std::vector<std::string_view>& lines = block.lines;
     if (lines.back().back() != '\n') CompleteLastLine(block);
     batch.firstLineEnd = reader.FirstLineEnd();
+    if (m_kind == ReadAheadInput::kSortRun) {
+        batch.outcomes.assign(lines.size(), 1);
+        return;
+    }
 
     // In UTF-8 a byte-order mark at the file's start is no character: the first line is compared
     // without it. The merge writes it with the line.

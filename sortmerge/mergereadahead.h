@@ -46,6 +46,15 @@ struct MergeBatch {
     int error = 0;                               // the system's error number of a failed read
 };
 
+// What the read-ahead reads. A file given to the merge: each line is compared with the one
+// before it, and a byte-order mark at its start is no character (in UTF-8). A run of the sort:
+// written in order (each line comes with a positive outcome, nothing is compared), its lines
+// as they are, a byte-order mark included, as the run was ordered with it.
+enum class ReadAheadInput {
+    kMergeFile,
+    kSortRun,
+};
+
 class MergeReadAhead {
 public:
     MergeReadAhead() = default;
@@ -53,11 +62,12 @@ public:
     MergeReadAhead& operator=(const MergeReadAhead&) = delete;
     ~MergeReadAhead() { Stop(); }
 
-    // Starts reading the opened inputs, comparing lines under a copy of `keys`, and writing
-    // for `output` if there is one; from now on each input takes its lines from here. Throws
-    // std::bad_alloc when the blocks cannot be had and std::system_error when the thread
-    // cannot be started.
-    void Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output = nullptr);
+    // Starts reading the opened inputs, of the kind `kind`, comparing lines under a copy of
+    // `keys`, and writing for `output` if there is one; from now on each input takes its lines
+    // from here. Throws std::bad_alloc when the blocks cannot be had and std::system_error when
+    // the thread cannot be started.
+    void Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output = nullptr,
+               ReadAheadInput kind = ReadAheadInput::kMergeFile);
     void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output = nullptr) {
         Start(keys, std::span<MergeInput* const>(inputs.begin(), inputs.size()), output);
     }
@@ -110,6 +120,7 @@ private:
     void Read(Source& source, MergeBatch& batch) const;
 
     KeySet m_keys;
+    ReadAheadInput m_kind = ReadAheadInput::kMergeFile;
     WriteQueue* m_output = nullptr;
     std::vector<Source> m_sources;  // one per lane
     Shared m_shared;

@@ -2,7 +2,8 @@
 // one output in that order. Of records equal on the keys the one from the earlier run comes
 // first, so the runs of consecutive parts of a file, each sorted stably, merge into a stable
 // sort of the file. The runs are read ahead on one thread by the merge's own MergeReadAhead,
-// a few blocks per run, whatever their sizes.
+// a few blocks per run, whatever their sizes; while that thread waits for room it writes the
+// output's full buffers, which the output hands over through the merge's queue.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 
 #include "framework/stoptoken.h"
 #include "sortmerge/keyset.h"
+#include "sortmerge/mergereadahead.h"
 #include "textio/safefile.h"
+#include "textio/writequeue.h"
 
 namespace ft {
 
@@ -30,7 +33,11 @@ struct LeftOutRecords {
 class RunMerge {
 public:
     // A stop request is looked at every few thousand records; it throws CommandStopped.
-    RunMerge(const KeySet& keys, const StopToken& stop) : m_keys(keys), m_stop(stop) {}
+    RunMerge(const KeySet& keys, const StopToken& stop);
+
+    // The queue through which an output of this merge hands over its full buffers: given to the
+    // output (SafeOutputFile::WriteThrough) before it is opened. It outlives every such output.
+    WriteQueue& OutputQueue() { return m_queue; }
 
     // Merges the runs at `paths`, given in the order of the parts of the input, into `output`,
     // which is open, record by record (CR LF in its CR LF mode), leaving out records as
@@ -45,6 +52,8 @@ private:
     const KeySet& m_keys;
     const StopToken& m_stop;
     int m_readError = 0;
+    WriteQueue m_queue;
+    MergeReadAhead m_readAhead;  // after the queue, which it writes for: stops before it goes
 };
 
 }  // namespace ft

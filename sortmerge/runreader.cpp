@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "sortmerge/sortbudget.h"
 #include "textio/newlinescan.h"
@@ -42,6 +43,14 @@ bool RunReader::Next(char*& data, size_t& size) {
     return true;
 }
 
+void RunReader::Release() {
+    m_buffer.reset();
+    m_capacity = 0;
+    m_have = 0;
+    m_taken = 0;
+    m_lines = 0;
+}
+
 // Reads until the bytes and lines held cost the budget, or at least one line is there past it,
 // or the input ends. False on a read error.
 bool RunReader::Fill() {
@@ -76,21 +85,24 @@ void RunReader::Grow(size_t needed) {
 }
 
 // The bytes of the next part: all that is held when the input has ended and it fits, else the
-// whole lines from the front that fit the budget, at least one.
+// whole lines from the front that fit the budget, at least one. The held bytes cost at most one
+// read past the budget, so the cut is looked for from the back, newline by newline: the n-th
+// newline ends a part of n lines.
 size_t RunReader::Cut() const {
     const char* buffer = m_buffer.get();
     const bool partialLast = m_have > 0 && buffer[m_have - 1] != '\n';
     if (m_eof && Cost(m_have, m_lines + (partialLast ? 1 : 0)) <= m_budget) return m_have;
+    std::uint64_t lines = m_lines;
+    size_t end = m_have;
     size_t cut = 0;
-    std::uint64_t lines = 0;
-    ForEachNewline(buffer, 0, m_have, [&](size_t at) {
-        if (lines > 0 && Cost(at + 1, lines + 1) > m_budget) return false;
-        ++lines;
-        cut = at + 1;
-        return true;
-    });
+    while (lines > 0) {
+        cut = std::string_view(buffer, end).rfind('\n') + 1;
+        if (lines == 1 || Cost(cut, lines) <= m_budget) return cut;
+        end = cut - 1;
+        --lines;
+    }
     // No newline at all: the input's last line, longer than the budget.
-    return cut > 0 ? cut : m_have;
+    return m_have;
 }
 
 }  // namespace ft

@@ -25,6 +25,9 @@ public:
     // Whether the part handed out last was the input's last.
     bool AtEnd() const { return m_eof && m_taken == m_have; }
 
+    // Frees the buffer once every part has been taken, before the runs are merged.
+    void Release();
+
     // Bytes of the input handed out so far.
     std::uint64_t Consumed() const { return m_consumed; }
 

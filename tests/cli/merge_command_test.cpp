@@ -58,18 +58,18 @@ TEST_F(MergeCommandTest, OptionsReachTheMerge) {
 // Several -k add their fields in the order given; a key text in error says under the refusal
 // what is wrong, with the field's number in the whole.
 TEST_F(MergeCommandTest, SeveralKeysAddTheirFields) {
-    test::WriteBytes(dir.File("a.txt"), "b1y\na2x\n");
-    test::WriteBytes(dir.File("b.txt"), "b1x\na2y\n");
+    test::WriteBytes(m_dir.File("a.txt"), "b1y\na2x\n");
+    test::WriteBytes(m_dir.File("b.txt"), "b1x\na2y\n");
     // Sorted on the second byte, then the third: the first byte is no key.
     const test::CommandResult r = Merge("-c 5 -k 2,1 -k 3,1");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "b1x\nb1y\na2x\na2y\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "b1x\nb1y\na2x\na2y\n");
 
-    test::WriteBytes(dir.File("c.txt"), "old C\n");
+    test::WriteBytes(m_dir.File("c.txt"), "old C\n");
     const test::CommandResult bad = Merge("-k 2,1 -k 3,1,x");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "Oei: Sorteersleutel fout\nveld 3: 'x' is geen getal\nSamenvoegen afgebroken\n");
-    EXPECT_EQ(test::ReadBytes(dir.File("c.txt")), "old C\n");
+    EXPECT_EQ(test::ReadBytes(m_dir.File("c.txt")), "old C\n");
 }
 
 // An order error leaves C as it was, and makes none where there was none.

@@ -191,6 +191,46 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpilledSortTest,
                                            ShapeCase{"CrLf", Shape::CrLf}, ShapeCase{"HugeRecord", Shape::HugeRecord}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Random inputs of every shape, sizes and budgets: a run or more, and merges of as few runs as
+// leave as many as the last merge reads, which the smallest group of consecutive runs makes.
+// Against the in-memory sort under the whole-record key, against the stable reference under key
+// texts.
+TEST(SpilledSortTest, RandomInputsAgainstTheReferences) {
+    std::mt19937 random(29);
+    const Shape shapes[] = {Shape::Mixed,          Shape::AllEqual, Shape::SharedPrefix,
+                            Shape::NoFinalNewline, Shape::CrLf,     Shape::HugeRecord};
+    test::TempDir dir;
+    for (int round = 0; round < 12; ++round) {
+        const Shape shape = shapes[random() % std::size(shapes)];
+        const std::string input =
+            MakeInput(shape, 1 + static_cast<int>(random() % 2500), static_cast<unsigned>(random()));
+        const int order = random() % 2 == 0 ? kAscending : kDescending;
+        const SortOptions options = Options(random() % 2 == 0, false, false, order);
+        const std::uint64_t budget = (2 + random() % 40) << 10;
+        const Sorted inMemory = Sort(dir, input, "", options, 1 << 20);
+        const Sorted spilled = Sort(dir, input, "", options, budget);
+        EXPECT_TRUE(spilled.output == inMemory.output) << "round " << round << " budget " << budget;
+        EXPECT_EQ(spilled.result.status, inMemory.result.status) << "round " << round;
+        const char* lineEnd = shape == Shape::CrLf ? "\r\n" : "\n";
+        const Sorted keyed = Sort(dir, input, "2,3", options, budget);
+        EXPECT_TRUE(keyed.output == StableReference(input, "2,3", options, lineEnd).first) << "round " << round;
+    }
+}
+
+// A UTF-8 file that begins with a byte-order mark keeps it in a sort in runs, with its record.
+TEST(SpilledSortTest, ByteOrderMarkStaysWithItsRecord) {
+    std::string input = "\xEF\xBB\xBFzz\xC3\xA9 eerste\n";
+    std::mt19937 random(3);
+    for (int i = 0; i < 2000; ++i) input += "w\xC3\xB3rd" + std::to_string(random() % 100000) + "\n";
+    test::TempDir dir;
+    const SortOptions options = Options(true, false, false, kDescending);
+    const Sorted inMemory = Sort(dir, input, "", options, 1 << 20);
+    const Sorted spilled = Sort(dir, input, "", options, 8 << 10);
+    EXPECT_GE(spilled.runs, 2);
+    ASSERT_TRUE(inMemory.output.starts_with("\xEF\xBB\xBFzz\xC3\xA9 eerste\n"));
+    EXPECT_TRUE(spilled.output == inMemory.output);
+}
+
 // --stable: the sort in memory gives the same stable order as a sort in runs.
 TEST(StableSortTest, InMemoryKeepsInputOrderOfEqualKeys) {
     const std::string input = MakeInput(Shape::Mixed, 3000, 13);
