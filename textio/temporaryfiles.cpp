@@ -13,8 +13,9 @@ namespace ft {
 
 namespace {
 
-// Far more files than any command holds open at once (the split writes one per line length).
-constexpr int kMaxTemporaries = 256;
+// Far more files than any command makes: a sort in runs keeps one file per part of its input
+// until it merges them, which with a tiny budget (-S 1K) may be thousands. 512 KB of pointers.
+constexpr int kMaxTemporaries = 1 << 16;
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
 
 static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads the table");
@@ -72,7 +73,12 @@ int TemporaryFile::Create(const std::string& folder, std::string_view prefix) {
     Remove();
     m_path = (folder.empty() ? std::string(".") : folder) + "/";
     m_path.append(prefix).append("XXXXXX");
-    RegisterTemporary(m_path.c_str());
+    // A file that a signal could not remove is not made at all.
+    if (!RegisterTemporary(m_path.c_str())) {
+        m_path.clear();
+        errno = EMFILE;
+        return -1;
+    }
     const int fd = ::mkostemp(m_path.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;

@@ -35,7 +35,8 @@ public:
     ~TemporaryFile() { Remove(); }
 
     // Creates a new empty file in `folder`, its name starting with `prefix`, and returns a
-    // descriptor open for writing, which the caller closes; -1 with errno set when it cannot be made.
+    // descriptor open for writing, which the caller closes; -1 with errno set when it cannot be
+    // made, EMFILE when the table of files removed on a signal is full.
     int Create(const std::string& folder, std::string_view prefix = "filetools-sort-");
 
     const std::string& Path() const { return m_path; }
