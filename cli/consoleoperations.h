@@ -108,8 +108,8 @@ struct ConsoleOperations {
     // Ends a command with its result: the report is flushed and the progress bar taken off the
     // terminal; the warning (`CAPTION: TEXT`), the status text as the dialog's status field
     // would show it with its reason on the next line where it has one, and the system's reason
-    // for a file problem ("filetools: NAME: reason") go to standard error. Returns the exit status: kExitOk unless the command failed, or
-    // kExitInterrupted when the user stopped it.
+    // for a file problem ("filetools: NAME: reason") go to standard error. Returns the exit status: kExitOk unless the
+    // command failed, or kExitInterrupted when the user stopped it.
     int Finish(const CommandResult& result);
 };
 

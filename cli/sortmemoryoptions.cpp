@@ -15,14 +15,10 @@ namespace {
 std::string BufferSizeComplaint(const std::string& value, BufferSizeFault fault) {
     const std::string given = ", niet '" + value + "'";
     switch (fault) {
-        case BufferSizeFault::kZero:
-            return "de waarde moet groter dan 0 zijn" + given;
-        case BufferSizeFault::kPercentOver100:
-            return "de waarde moet een percentage van 1 tot en met 100 zijn" + given;
-        case BufferSizeFault::kTooLarge:
-            return "de waarde moet een grootte onder 2^64 bytes zijn" + given;
-        case BufferSizeFault::kNotASize:
-            break;
+    case BufferSizeFault::kZero: return "de waarde moet groter dan 0 zijn" + given;
+    case BufferSizeFault::kPercentOver100: return "de waarde moet een percentage van 1 tot en met 100 zijn" + given;
+    case BufferSizeFault::kTooLarge: return "de waarde moet een grootte onder 2^64 bytes zijn" + given;
+    case BufferSizeFault::kNotASize: break;
     }
     return "de waarde moet een grootte zijn: een geheel getal met K, M, G of T erachter (zonder letter K, "
            "b = bytes) of een percentage van het geheugen, zoals 512M, 2G of 50%" +

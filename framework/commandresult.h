@@ -48,7 +48,7 @@ struct CommandResult {
     // What is wrong, in a line of its own under the status (the sort's key text in error): the
     // command line prints it after the status, the dialog shows both in a warning box.
     std::optional<std::string> statusReason;
-    std::optional<Warning> warning;     // shown after the command, once its report is complete
+    std::optional<Warning> warning;  // shown after the command, once its report is complete
     std::optional<FileProblem> fileProblem;
 
     bool Failed() const { return outcome == Outcome::kFailed; }

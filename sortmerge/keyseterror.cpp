@@ -24,22 +24,18 @@ std::string Shown(std::string_view piece) {
 std::string KeyTextReason(KeyTextFault fault, int field, std::string_view piece) {
     const std::string shown = Shown(piece);
     switch (fault) {
-        case KeyTextFault::kTooManyFields:
-            return Format("meer dan %d velden", KeySet::kMaxKeys);
-        case KeyTextFault::kHalfField:
-            return Format("een veld heeft een vanaf en een aantal: %s alleen is half", shown.c_str());
-        case KeyTextFault::kFromMissing:
-            return Format("veld %d: vanaf ontbreekt", field);
-        case KeyTextFault::kNotANumber:
-            return Format("veld %d: '%s' is geen getal", field, shown.c_str());
-        case KeyTextFault::kFromBelowOne:
-            return Format("veld %d: vanaf %s is kleiner dan 1", field, shown.c_str());
-        case KeyTextFault::kFromTooLarge:
-            return Format("veld %d: vanaf %s is te groot (hoogstens %d)", field, shown.c_str(), KeySet::kMaxPosition);
-        case KeyTextFault::kCountTooLarge:
-            return Format("veld %d: aantal %s is te groot (hoogstens %d)", field, shown.c_str(), KeySet::kMaxPosition);
-        case KeyTextFault::kCountTooSmall:
-            return Format("veld %d: aantal %s is te klein (minstens -%d)", field, shown.c_str(), KeySet::kMaxPosition);
+    case KeyTextFault::kTooManyFields: return Format("meer dan %d velden", KeySet::kMaxKeys);
+    case KeyTextFault::kHalfField:
+        return Format("een veld heeft een vanaf en een aantal: %s alleen is half", shown.c_str());
+    case KeyTextFault::kFromMissing: return Format("veld %d: vanaf ontbreekt", field);
+    case KeyTextFault::kNotANumber: return Format("veld %d: '%s' is geen getal", field, shown.c_str());
+    case KeyTextFault::kFromBelowOne: return Format("veld %d: vanaf %s is kleiner dan 1", field, shown.c_str());
+    case KeyTextFault::kFromTooLarge:
+        return Format("veld %d: vanaf %s is te groot (hoogstens %d)", field, shown.c_str(), KeySet::kMaxPosition);
+    case KeyTextFault::kCountTooLarge:
+        return Format("veld %d: aantal %s is te groot (hoogstens %d)", field, shown.c_str(), KeySet::kMaxPosition);
+    case KeyTextFault::kCountTooSmall:
+        return Format("veld %d: aantal %s is te klein (minstens -%d)", field, shown.c_str(), KeySet::kMaxPosition);
     }
     return {};
 }

@@ -15,10 +15,10 @@ inline constexpr std::uint64_t kEntryBytesPerRecord = 24;
 
 // Why a text is no buffer size.
 enum class BufferSizeFault {
-    kNotASize,       // no whole number, or a suffix that is none of those below
-    kZero,           // 0 of any unit
-    kPercentOver100, // more than 100%
-    kTooLarge,       // more bytes than 64 bits hold
+    kNotASize,        // no whole number, or a suffix that is none of those below
+    kZero,            // 0 of any unit
+    kPercentOver100,  // more than 100%
+    kTooLarge,        // more bytes than 64 bits hold
 };
 
 // A size as the command line gives it: a whole number followed by one of the suffixes b

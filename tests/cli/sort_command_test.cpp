@@ -85,7 +85,8 @@ TEST(SortCommandTest, FailuresExitOneWithTheirStatusText) {
          "Invoerbestand is er niet\nfiletools: " + dir.File("missing") + ": No such file or directory\n"},
         {"-o " + ShellQuote(earlier) + " /proc/self/mem",
          "Invoerbestand is er niet\nfiletools: /proc/self/mem: Input/output error\n"},
-        {"-k 7 " + ShellQuote(in), "Sorteervelden incorrect\neen veld heeft een vanaf en een aantal: 7 alleen is half\n"},
+        {"-k 7 " + ShellQuote(in),
+         "Sorteervelden incorrect\neen veld heeft een vanaf en een aantal: 7 alleen is half\n"},
         {"-k 1,3,abc,2 " + ShellQuote(in), "Sorteervelden incorrect\nveld 2: 'abc' is geen getal\n"},
         {"-o " + ShellQuote(dir.File("geen/map/uit.txt")) + " " + ShellQuote(in),
          "Uitvoerbestand kan niet geschreven worden\nfiletools: " + dir.File("geen/map/uit.txt") +
@@ -142,8 +143,9 @@ TEST(SortCommandTest, BufferSizeAndTemporaryFolderErrorsSayWhatIsAccepted) {
         {"-S 0", "filetools: --buffer-size: de waarde moet groter dan 0 zijn, niet '0'"},
         {"-S 0%", "filetools: --buffer-size: de waarde moet groter dan 0 zijn, niet '0%'"},
         {"-S 200%", "filetools: --buffer-size: de waarde moet een percentage van 1 tot en met 100 zijn, niet '200%'"},
-        {"-S 17179869184T", "filetools: --buffer-size: de waarde moet een grootte onder 2^64 bytes zijn, niet "
-                            "'17179869184T'"},
+        {"-S 17179869184T",
+         "filetools: --buffer-size: de waarde moet een grootte onder 2^64 bytes zijn, niet "
+         "'17179869184T'"},
         {"-T " + ShellQuote(dir.File("geen")),
          "filetools: --temporary-directory: de map '" + dir.File("geen") + "' bestaat niet"},
         {"-T " + ShellQuote(dir.File("bestand")),

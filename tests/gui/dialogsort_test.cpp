@@ -59,8 +59,10 @@ private slots:
         QTest::addColumn<bool>("inputExists");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no input") << "" << false << "Invoerbestand is er niet" << "";
-        QTest::newRow("bad keys") << "0,1" << true << "Sorteervelden incorrect" << "veld 1: vanaf 0 is kleiner dan 1";
+        QTest::newRow("no input") << "" << false << "Invoerbestand is er niet"
+                                  << "";
+        QTest::newRow("bad keys") << "0,1" << true << "Sorteervelden incorrect"
+                                  << "veld 1: vanaf 0 is kleiner dan 1";
         QTest::newRow("half field") << "1,3,4" << true << "Sorteervelden incorrect"
                                     << "een veld heeft een vanaf en een aantal: 4 alleen is half";
     }

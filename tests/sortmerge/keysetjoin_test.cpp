@@ -19,13 +19,13 @@ TEST(JoinKeyTextsTest, FieldsFollowInTheOrderGiven) {
     };
     const Case cases[] = {
         {{"1,3", "10,2"}, "1,3,10,2"},
-        {{"2.9, 3.9"}, "2.9, 3.9"},         // one text stands as typed
-        {{"1,3,", "10,2"}, "1,3,10,2"},     // a trailing comma adds no field
-        {{"5,", "10,2"}, "5,0,10,2"},       // an empty count stays empty
+        {{"2.9, 3.9"}, "2.9, 3.9"},      // one text stands as typed
+        {{"1,3,", "10,2"}, "1,3,10,2"},  // a trailing comma adds no field
+        {{"5,", "10,2"}, "5,0,10,2"},    // an empty count stays empty
         {{"1,3 en verder", "4,1"}, "1,3,4,1"},
         {{"5,-2", "", "1,1"}, "5,-2,1,1"},  // an empty text adds nothing
         {{"", ""}, ""},
-        {{"1,3", "7", "1,1"}, "1,3,7"},     // a half field does not take the next text's number
+        {{"1,3", "7", "1,1"}, "1,3,7"},  // a half field does not take the next text's number
         {{"1,3", "abc", "1,1"}, "1,3,abc"},
     };
     for (const Case& c : cases) EXPECT_EQ(JoinKeyTexts(c.texts), c.joined) << c.joined;
