@@ -31,6 +31,7 @@ TEST(TemporaryFileTest, MakesNoFileThatASignalCouldNotRemove) {
 
     // The rest of the table taken by names that are no files.
     std::vector<std::string> names;
+    names.reserve(size_t{1} << 17);
     for (int i = 0; i < (1 << 17); ++i) names.push_back("/nonexistent/taken-" + std::to_string(i));
     size_t taken = 0;
     while (taken < names.size() && RegisterTemporary(names[taken].c_str())) ++taken;
