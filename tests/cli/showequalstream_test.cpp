@@ -87,7 +87,7 @@ TEST_P(ShowEqualStreamTest, LeftOutRecordsArePrintedWhileTheOutputIsWritten) {
     // for a sort that never prints them: it is the failure.
     std::string report;
     pollfd watch{sort.out, POLLIN, 0};
-    while (report.size() < 4 * 1000 && ::poll(&watch, 1, 60000) == 1) {
+    while (report.size() < size_t{4} * 1000 && ::poll(&watch, 1, 60000) == 1) {
         if (!ReadSome(sort.out, report)) break;
     }
     EXPECT_GE(report.size(), 4u * 1000) << "no report lines while the output waits";

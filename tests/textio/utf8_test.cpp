@@ -186,15 +186,15 @@ TEST(EncodingWatchTest, SettlesTheModeAsTheBlocksComeIn) {
         bool startOver;
         TextEncoding mode;
     };
-    const auto U = TextEncoding::kUtf8;
-    const auto B = TextEncoding::kBytes;
+    const auto utf8 = TextEncoding::kUtf8;
+    const auto bytes = TextEncoding::kBytes;
     for (const Row& row : {
-             Row{"utf-8", {"abc\n", "caf\xC3", "\xA9\n"}, {U, U, U}, false, U},
-             Row{"ascii", {"abc\n", "def\n"}, {U, U}, false, B},
-             Row{"cp1252 after ascii", {"abc\n", "caf\xE9\n", "\xC3\xA9\n"}, {U, B, B}, false, B},
-             Row{"cp1252 in the first block with utf-8", {"\xC3\xA9 caf\xE9\n"}, {B}, false, B},
-             Row{"cp1252 after utf-8", {"caf\xC3\xA9\n", "caf\xE9\n"}, {U, B}, true, B},
-             Row{"cut off at the end", {"caf\xC3\xA9\n", "\xE2\x82"}, {U, U}, true, B},
+             Row{"utf-8", {"abc\n", "caf\xC3", "\xA9\n"}, {utf8, utf8, utf8}, false, utf8},
+             Row{"ascii", {"abc\n", "def\n"}, {utf8, utf8}, false, bytes},
+             Row{"cp1252 after ascii", {"abc\n", "caf\xE9\n", "\xC3\xA9\n"}, {utf8, bytes, bytes}, false, bytes},
+             Row{"cp1252 in the first block with utf-8", {"\xC3\xA9 caf\xE9\n"}, {bytes}, false, bytes},
+             Row{"cp1252 after utf-8", {"caf\xC3\xA9\n", "caf\xE9\n"}, {utf8, bytes}, true, bytes},
+             Row{"cut off at the end", {"caf\xC3\xA9\n", "\xE2\x82"}, {utf8, utf8}, true, bytes},
          }) {
         EncodingWatch watch;
         std::vector<TextEncoding> handled;

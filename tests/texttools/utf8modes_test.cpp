@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Utf8ModeTest, ::testing::ValuesIn(kUtf8Files),
 TEST(Utf8SettlingTest, SplitAndFoldSettleTheModeWhileReading) {
     const std::string ascii = [] {
         std::string lines;
-        for (int i = 0; lines.size() < 600 * 1024; ++i) {
+        for (int i = 0; lines.size() < size_t{600} * 1024; ++i) {
             lines += std::string(static_cast<size_t>(1 + i % 7), static_cast<char>('a' + i % 26)) + "\n";
         }
         return lines;
