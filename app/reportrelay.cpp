@@ -38,10 +38,9 @@ void ReportRelay::AddWhenRoom(std::span<const std::string_view> texts) {
 void ReportRelay::AddLocked(std::string_view text) {
     if (m_batches.empty() || m_batches.back().ends.size() >= kBatchLines) m_batches.emplace_back();
     Batch& batch = m_batches.back();
-    const size_t before = BatchBytes(batch.bytes, batch.ends);
     batch.bytes.append(text);
     batch.ends.push_back(batch.bytes.size());
-    m_waitingBytes += BatchBytes(batch.bytes, batch.ends) - before;
+    m_waitingBytes += text.size() + sizeof(size_t);
 }
 
 bool ReportRelay::DrainInto(ReportBox& box, size_t maxLines) {
