@@ -140,9 +140,9 @@ CommandResult Combine(const Files& files, const Operations& ops) {
     return LetterCombination(ops, frequency).RunLetterCombination(files.in, 0, [] {});
 }
 
-template <CommandResult (*Tool)(const std::string&, Operations)>
+template <CommandResult (*kTool)(const std::string&, Operations)>
 CommandResult OnInput(const Files& files, const Operations& ops) {
-    return Tool(files.in, ops);
+    return kTool(files.in, ops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandStopTest,

@@ -193,9 +193,9 @@ ReadyCommand Combine(const Files& files, Operations ops) {
 }
 
 // A command that is one function of the input's name.
-template <CommandResult (*Command)(const std::string&, Operations)>
+template <CommandResult (*kCommand)(const std::string&, Operations)>
 ReadyCommand OnInput(const Files& files, Operations ops) {
-    return [files, ops] { return Command(files.in, ops); };
+    return [files, ops] { return kCommand(files.in, ops); };
 }
 
 ReadyCommand Preview(const Files& files, Operations ops) {
