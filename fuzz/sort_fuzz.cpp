@@ -34,13 +34,7 @@ struct Expected {
     // Under the whole record as the key, records equal to the first one without its byte-order
     // mark are the same to the sort, which of them keeps its place (and so the mark) is not
     // seen by the steps: output and report are compared without the marks.
-    bool bomMayMove = false;
 };
-
-std::string WithoutBoms(std::string text) {
-    for (size_t at; (at = text.find("\xEF\xBB\xBF")) != std::string::npos;) text.erase(at, 3);
-    return text;
-}
 
 std::string TrimmedOfWhiteSpace(std::string text) {
     while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) text.pop_back();
@@ -59,9 +53,9 @@ Expected ReferenceSort(const SortOptions& options, const std::string& keyText, s
     std::vector<std::string> read = TextRecords(file);
     const bool characters = test::ReadsAsCharacters(file);
     const std::string bom = "\xEF\xBB\xBF";
-    const bool leftOutBom = characters && !read.empty() && read[0].starts_with(bom);
+    // Under a key text a byte-order mark before the first record is left out of its keys.
+    const bool leftOutBom = characters && !keys.IsWholeRecord() && !read.empty() && read[0].starts_with(bom);
     if (leftOutBom) read[0].erase(0, bom.size());
-    expected.bomMayMove = leftOutBom && keys.IsWholeRecord();
     const test::CodePointOrder codePoints(keys);
     const auto compare = [&](std::string_view a, std::string_view b) {
         return characters ? codePoints(a, b) : keys.CompareRecords(a, b);
@@ -129,13 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Check(rec.report.lines.empty(), "no report after a failure");
         return 0;
     }
-    if (expected.bomMayMove) {
-        Check(WithoutBoms(ft::test::ReadBytes(out)) == WithoutBoms(expected.output), "output");
-        Check(rec.report.lines.size() == expected.report.size(), "report");
-    } else {
-        Check(ft::test::ReadBytes(out) == expected.output, "output");
-        Check(rec.report.lines == expected.report, "report");
-    }
+    Check(ft::test::ReadBytes(out) == expected.output, "output");
+    Check(rec.report.lines == expected.report, "report");
     Check(sorter.m_nRecordCount == expected.records, "records counted");
     Check(sorter.m_nEqualCount == expected.leftOut, "records left out");
     Check(

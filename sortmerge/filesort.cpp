@@ -209,7 +209,7 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
         return 0;
     }
     const std::int64_t count = LayOut(true, true);
-    if (count > 0 && m_keys.CountsCharacters()) LeaveOutBom();
+    if (count > 0 && m_keys.CountsCharacters() && !m_keys.IsWholeRecord()) LeaveOutBom();
     return count;
 }
 
@@ -255,16 +255,14 @@ std::int64_t FileSorter::LayOut(bool firstPart, bool mustFit) {
 // asked for or, by default, when the whole block is valid UTF-8 holding a character of two or
 // more bytes; in bytes otherwise. The parts are checked on threads of their own: they begin at
 // line starts, which in valid UTF-8 are character starts. The whole record as the key compares
-// the same bytes either way, so there the check is left out unless a byte-order mark (which
-// the key leaves out in UTF-8) begins the file. False when UTF-8 was asked for and the block is
-// not valid UTF-8.
+// the same bytes either way (a byte-order mark included), so there the check is left out unless
+// UTF-8 is asked for. False when UTF-8 was asked for and the block is not valid UTF-8.
 bool FileSorter::SettleEncoding() {
     const EncodingChoice choice = m_options.encoding;
     if (m_blockSize == 0) return true;
     const std::string_view block(m_block, m_blockSize);
     const char* const end = m_block + m_blockSize;
-    const bool bom = block.starts_with(kUtf8Bom);
-    if (choice == EncodingChoice::kBytes || (choice == EncodingChoice::kAuto && m_keys.IsWholeRecord() && !bom)) {
+    if (choice == EncodingChoice::kBytes || (choice == EncodingChoice::kAuto && m_keys.IsWholeRecord())) {
         return true;
     }
     // The last line may have no newline yet: the second part begins after the first newline
@@ -288,8 +286,11 @@ bool FileSorter::SettleEncoding() {
     return true;
 }
 
-// A byte-order mark at the file's start is no character: the first record's entry begins after
-// it, so that its key positions and its prefixes leave it out. It is written with its record.
+// A byte-order mark at the file's start is no character: under a key text the first record's
+// entry begins after it, so that its key positions leave it out. It is written with its record.
+// The whole record as the key compares the record as it is written, the mark included, so that
+// lines written alike are equal records (a file joined from files that each begin with a mark
+// holds the same line with and without one) and a sort in runs orders them the same way.
 void FileSorter::LeaveOutBom() {
     SortEntry& first = m_entries.get()[0];
     const std::string_view record = m_sortKey->Record(first);

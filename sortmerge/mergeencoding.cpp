@@ -11,19 +11,6 @@ namespace ft {
 
 namespace {
 
-bool BeginsWithBom(const std::string& name) {
-    InputFile file;
-    char start[3] = {};
-    if (!file.Open(name)) return false;
-    size_t have = 0;
-    while (have < sizeof start) {
-        const std::int64_t got = file.Read(start + have, sizeof start - have);
-        if (got <= 0) break;
-        have += static_cast<size_t>(got);
-    }
-    return std::string_view(start, have) == kUtf8Bom;
-}
-
 // Reads input `name` to its end, checking it, and copying it into `copy`. A file that can be
 // read again is only checked, and no further than its first byte that is not UTF-8; one that
 // cannot be read there is left for the merge's own reading to report.
@@ -53,10 +40,7 @@ InputScan ScanInput(const std::string& name, InputCopy& copy) {
 void ScanMergeInputs(const std::string& a, const std::string& b, EncodingChoice choice, bool wholeRecordKey,
                      InputScan (&scans)[2], InputCopy (&copies)[2]) {
     const std::string* names[2] = {&a, &b};
-    if (choice == EncodingChoice::kAuto && wholeRecordKey && CanReadTwice(a) && CanReadTwice(b) && !BeginsWithBom(a) &&
-        !BeginsWithBom(b)) {
-        return;
-    }
+    if (choice == EncodingChoice::kAuto && wholeRecordKey && CanReadTwice(a) && CanReadTwice(b)) return;
     RunParts(2, [&](int i) { scans[i] = ScanInput(*names[i], copies[i]); });
 }
 

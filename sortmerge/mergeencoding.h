@@ -34,8 +34,8 @@ private:
 
 // Checks inputs `a` and `b` on two threads (a regular file until it is found not to be UTF-8),
 // copying each that is not a regular file named by its own name into its InputCopy.
-// Under `wholeRecordKey` with kAuto only a byte-order mark can make the two encodings differ,
-// so a regular file that does not begin with one is not read at all. Throws std::bad_alloc
+// Under `wholeRecordKey` with kAuto the two encodings compare the same bytes, so regular
+// files are not read at all. Throws std::bad_alloc
 // when the buffers cannot be had.
 void ScanMergeInputs(const std::string& a, const std::string& b, EncodingChoice choice, bool wholeRecordKey,
                      InputScan (&scans)[2], InputCopy (&copies)[2]);

@@ -217,18 +217,24 @@ TEST(SpilledSortTest, RandomInputsAgainstTheReferences) {
     }
 }
 
-// A UTF-8 file that begins with a byte-order mark keeps it in a sort in runs, with its record.
+// A UTF-8 file that begins with a byte-order mark keeps it in a sort in runs, with its record,
+// which the whole record as the key orders as it is written, in memory and in runs alike.
 TEST(SpilledSortTest, ByteOrderMarkStaysWithItsRecord) {
-    std::string input = "\xEF\xBB\xBFzz\xC3\xA9 eerste\n";
+    const std::string first =
+        "\xEF\xBB\xBF"
+        "b\xC3\xA9 eerste\n";
+    std::string input = first;
     std::mt19937 random(3);
     for (int i = 0; i < 2000; ++i) input += "w\xC3\xB3rd" + std::to_string(random() % 100000) + "\n";
     test::TempDir dir;
-    const SortOptions options = Options(true, false, false, kDescending);
-    const Sorted inMemory = Sort(dir, input, "", options, 1 << 20);
-    const Sorted spilled = Sort(dir, input, "", options, 8 << 10);
-    EXPECT_GE(spilled.runs, 2);
-    ASSERT_TRUE(inMemory.output.starts_with("\xEF\xBB\xBFzz\xC3\xA9 eerste\n"));
-    EXPECT_TRUE(spilled.output == inMemory.output);
+    for (const int order : {kAscending, kDescending}) {
+        const SortOptions options = Options(true, false, false, order);
+        const Sorted inMemory = Sort(dir, input, "", options, 1 << 20);
+        const Sorted spilled = Sort(dir, input, "", options, 8 << 10);
+        EXPECT_GE(spilled.runs, 2);
+        EXPECT_TRUE(order == kAscending ? inMemory.output.ends_with(first) : inMemory.output.starts_with(first));
+        EXPECT_TRUE(spilled.output == inMemory.output) << order;
+    }
 }
 
 // --stable: the sort in memory gives the same stable order as a sort in runs.

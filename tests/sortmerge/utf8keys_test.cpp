@@ -47,17 +47,18 @@ std::string SortedBy(const Order& order, std::vector<std::string> records, const
 
 // What the sort writes, by the reference: the records as text mode reads them, ordered by the
 // quicksort's steps under the keys counted in code points (`characters`) or in bytes. In
-// characters the first record's byte-order mark is left out of its keys and written with it.
+// characters under a key text the first record's byte-order mark is left out of its keys and
+// written with it; the whole record as the key compares it.
 std::string ReferenceSort(const std::string& text, const std::string& keyText, const SortOptions& options,
                           bool characters) {
     std::vector<std::string> records = test::PlainRecords(text);
+    KeySet keys;
+    keys.ParseKeyPositions(keyText);
     std::string bom;
-    if (characters && !records.empty() && records[0].starts_with(kBom)) {
+    if (characters && !keys.IsWholeRecord() && !records.empty() && records[0].starts_with(kBom)) {
         records[0].erase(0, kBom.size());
         bom = kBom;
     }
-    KeySet keys;
-    keys.ParseKeyPositions(keyText);
     keys.m_nSortOrder = options.m_nSortOrder;
     const auto bytes = [&keys](std::string_view a, std::string_view b) { return keys.CompareRecords(a, b); };
     if (characters) return SortedBy(test::CodePointOrder(keys), records, bom, LineEndOf(text), options);
@@ -107,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"LongFieldsPastTheCachedBytes", "2,30",
                  "xéééééééééééééééééa\nxéééééééééééééééééb\nxééééééééééééééé\nxéééééééééééééééééa\nx€€€€€€€€€€\n"},
         SortCase{"ByteOrderMarkLeftOutOfTheKey", "1,1", "\xEF\xBB\xBFzon\nappel\nérwt\n"},
-        SortCase{"ByteOrderMarkWholeRecord", "", "\xEF\xBB\xBFzon\nappel\nzee\n"},
+        SortCase{"ByteOrderMarkComparedInTheWholeRecord", "", "\xEF\xBB\xBFzon\nappel\nzee\n", EncodingChoice::kAuto,
+                 false},
+        SortCase{"ByteOrderMarkComparedUnderUtf8AskedFor", "", "\xEF\xBB\xBFzon\nappel\n\xEF\xBB\xBFzon\n",
+                 EncodingChoice::kUtf8},
         SortCase{"ByteOrderMarkOnAsciiText", "2,1", "\xEF\xBB\xBFzb\nya\n"},
         SortCase{"CrLfLines", "2,2", "één\r\nacht\r\nça va\r\nzoë\r\n"},
         SortCase{"LastLineWithoutNewline", "2,1", "éb\nza"},
@@ -143,6 +147,24 @@ TEST(Utf8Sort, ByteOrderMarkIsWrittenWithItsLine) {
     FileSorter sorter(rec.ops, SortOptions{});
     ASSERT_FALSE(sorter.SortFile(dir.File("in"), dir.File("out"), "1,1").Failed());
     EXPECT_EQ(test::ReadBytes(dir.File("out")), "appel\r\n\xEF\xBB\xBFzon\r\n");
+}
+
+// Files that each begin with a byte-order mark, joined: the first line of the second is the
+// first line of the first, mark and all. Equal records are left out, so it is written once.
+TEST(Utf8Sort, JoinedFilesWriteTheirSameFirstLineOnce) {
+    const std::string header = "\xEF\xBB\xBFnaam;plaats\n";
+    const std::string joined = header + "één;Ede\n" + header + "zoë;Zeist\n";
+    for (const EncodingChoice encoding : {EncodingChoice::kAuto, EncodingChoice::kUtf8}) {
+        test::TempDir dir;
+        test::WriteBytes(dir.File("in"), joined);
+        SortOptions options;
+        options.encoding = encoding;
+        RecordingOperations rec;
+        FileSorter sorter(rec.ops, options);
+        const CommandResult result = sorter.SortFile(dir.File("in"), dir.File("out"), "");
+        EXPECT_EQ(result.status, "Sorteren klaar, aantal records: 4 -> 3");
+        EXPECT_EQ(test::ReadBytes(dir.File("out")), "zoë;Zeist\néén;Ede\n" + header);
+    }
 }
 
 TEST(Utf8Sort, Utf8AskedForRefusesInvalidInput) {
@@ -242,14 +264,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "b\nd\n",
                                 "\xEF\xBB\xBF"
                                 "a\nc\n"},
+                      // The whole line as the key compares a byte-order mark as the sort does, as bytes.
                       MergeCase{"ByteOrderMarkWholeRecord", "", 5,
                                 "\xEF\xBB\xBF"
                                 "zon\n",
-                                "appel\nzee\n"},
+                                "appel\nzee\n", EncodingChoice::kAuto, false},
                       MergeCase{"ByteOrderMarkNotWritten", "", 1,
+                                "b\nc\n\xEF\xBB\xBF"
+                                "b\n",
                                 "\xEF\xBB\xBF"
-                                "b\nc\n",
-                                "b\n"},
+                                "b\n",
+                                EncodingChoice::kAuto, false},
+                      MergeCase{"ByteOrderMarkWholeRecordInUtf8", "", 5,
+                                "\xEF\xBB\xBF"
+                                "zon\n",
+                                "appel\nzee\n", EncodingChoice::kUtf8},
                       MergeCase{"CrLf", "2,1", 5, "éa\r\nzb\r\n", "xa\nàc\n"},
                       MergeCase{"OneInvalidByteRunsInBytes", "2,1", 5, "éa\nzb\n", "x\xA9\nàc\n", EncodingChoice::kAuto,
                                 false},

@@ -68,7 +68,7 @@ PlainMergeResult PlainMerge(std::string_view a, std::string_view b, std::string_
     };
     const std::string* withBom[2] = {nullptr, nullptr};
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    for (int i = 0; i < 2 && counting == PlainKeys::kCodePoints; ++i) {
+    for (int i = 0; i < 2 && counting == PlainKeys::kCodePoints && !keySet.IsWholeRecord(); ++i) {
         std::vector<std::string>& records = inputs[i].records;
         if (records.empty() || records[0].rfind(kBom, 0) != 0) continue;
         records[0].erase(0, kBom.size());
