@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -192,23 +193,24 @@ private:
     bool m_reaped = false;
 };
 
-// A real SIGINT, as the terminal sends it on Ctrl-C: during the search (2^24 combinations, far
-// more than are found before it comes) and while standard input is still waited for.
+// A real SIGINT, as the terminal sends it on Ctrl-C: during the search (2^28 combinations, a
+// minute's work for an optimised build, far more than are found before it comes) and while
+// standard input is still waited for.
 TEST(CombineCommandTest, InterruptListsWhatWasFoundAndExitsAsInterrupted) {
     test::TempDir dir;
     const std::string path = dir.File("in.txt");
-    test::WriteBytes(path, PairedLines(24));
+    test::WriteBytes(path, PairedLines(28));
     const std::string out = dir.File("out.txt");
     {
         CombineProcess search(path, out);
         // Found combinations reach the file within a quarter of a second.
-        for (int waited = 0; waited < 600 && test::ReadBytes(out).size() < 100; ++waited) CombineProcess::Pause();
+        for (int waited = 0; waited < 600 && std::filesystem::file_size(out) < 100; ++waited) CombineProcess::Pause();
         ASSERT_TRUE(search.CatchesInterrupt());
         const test::ChildEnd end = search.Interrupt();
         EXPECT_EQ(end.exitStatus, 130);
         const size_t found = StoppedListing(test::ReadBytes(out));
         EXPECT_GT(found, 0u);
-        EXPECT_LT(found, size_t{1} << 24);
+        EXPECT_LT(found, size_t{1} << 28);
     }
     {
         CombineProcess reading("-", out);
