@@ -12,6 +12,9 @@ namespace ft {
 
 namespace {
 constexpr std::int64_t kInsertionSize = 48;
+// Below this many entries a bucket is sorted by comparing whole keys: a pass of the radix sort
+// costs its 256 digit counts whatever the bucket's size.
+constexpr std::int64_t kComparedSize = 1024;
 
 // Key byte `byte` of entries, as the digit that orders them: the byte itself, or its complement
 // when the order is descending. Made once per bucket, so the loops over entries do no more than
@@ -131,6 +134,10 @@ void PrefixRadixSorter::SortBucket(const Bucket& first) {
             InsertionSort(bucket.lo, bucket.hi);
             continue;
         }
+        if (bucket.hi - bucket.lo < kComparedSize) {
+            ComparisonSort(bucket.lo, bucket.hi);
+            continue;
+        }
         // Later buckets go on the stack first, so the earliest is sorted first.
         parts.clear();
         Distribute(bucket, parts);
@@ -143,6 +150,16 @@ void PrefixRadixSorter::InsertionSort(std::int64_t lo, std::int64_t hi) {
         InsertionSortBy(lo, hi, [](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
     } else {
         InsertionSortBy(lo, hi, [](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
+    }
+}
+
+void PrefixRadixSorter::ComparisonSort(std::int64_t lo, std::int64_t hi) {
+    SortEntry* const first = m_entries + lo;
+    SortEntry* const last = m_entries + hi + 1;
+    if (m_descending) {
+        std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
+    } else {
+        std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
     }
 }
 

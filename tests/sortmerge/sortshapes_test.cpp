@@ -1,10 +1,11 @@
 // The sort against the reference rendering of its quicksort steps, on the shapes of data that
 // stress its fast paths (identical lines, long shared prefixes around the cached 15 bytes, few
 // distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
-// sides of every threshold: 48/49 entries (the radix sort's insertion sort), 65,536 entries
-// (the second thread), 8 MB (the parted layout and write, and huge pages for the block), 16 MB
-// (the parted read), records of 16 MB (the longest length an entry holds), and records of 4 KB
-// and chunks of 4 MB (what the write copies).
+// sides of every threshold: 48/49 entries (the radix sort's insertion sort), 1,024/1,025
+// entries (its comparison sort of a bucket), 65,536 entries (the second thread), 8 MB (the
+// parted layout and write, and huge pages for the block), 16 MB (the parted read), records of
+// 16 MB (the longest length an entry holds), and records of 4 KB and chunks of 4 MB (what the
+// write copies).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void ExpectReferenceOrder(const std::string& text, const KeyCase& key, const std
 class SortShapesTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(SortShapesTest, EndsInTheReferenceOrderAtEveryThreshold) {
-    for (size_t records : {size_t{48}, size_t{49}, size_t{2000}}) {
+    for (size_t records : {size_t{48}, size_t{49}, size_t{1024}, size_t{1025}, size_t{2000}}) {
         // Odd sizes end without a final newline.
         const std::string text = MakeText(GetParam(), records, records % 2 == 0, static_cast<unsigned>(records));
         for (const KeyCase& key : kKeys) ExpectReferenceOrder(text, key, std::to_string(records) + " records");
