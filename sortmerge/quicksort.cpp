@@ -8,6 +8,7 @@
 #include "framework/parallel.h"
 #include "framework/stoppingprogress.h"
 #include "sortmerge/prefixsort.h"
+#include "sortmerge/presorted.h"
 #include "sortmerge/sortprogress.h"
 
 namespace ft {
@@ -32,6 +33,7 @@ void QuickSorter::QuickSort(std::int64_t lo, std::int64_t hi, int threads) {
     if (lo >= hi) return;
     if (hi - lo < kThreadedSortSize) threads = 1;
     if (m_key.IsWholeRecordKey()) {
+        if (TakeOrderAsItStands(m_key, m_entries, lo, hi, threads, *m_stop)) return;
         PrefixSorter sorter(m_key, m_entries, m_progress);
         sorter.StopWhen(*m_stop);
         sorter.Sort(lo, hi, threads);

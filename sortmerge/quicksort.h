@@ -6,7 +6,8 @@
 // by the same steps whichever thread takes it, so the result does not depend on the threads.
 //
 // Under the whole-record key, records equal on the keys are the same bytes, and their order
-// among themselves cannot be seen; there the table is handed to the PrefixSorter.
+// among themselves cannot be seen; there a table that is in order already (or in reverse) is
+// taken as it stands, and any other is handed to the PrefixSorter.
 #pragma once
 
 #include <cstdint>
