@@ -68,8 +68,8 @@ TEST(PresortedTest, TakesOnlyOrderedTablesAndMarksTheSameRecords) {
                 const std::vector<SortEntry> before = entries;
                 const auto last = static_cast<std::int64_t>(entries.size()) - 1;
                 const bool taken = TakeOrderAsItStands(key, entries.data(), 0, last, threads, NeverStopped());
-                const std::string where = std::string(c.name) + " order " + std::to_string(order) + " threads " +
-                                          std::to_string(threads);
+                const std::string where =
+                    std::string(c.name) + " order " + std::to_string(order) + " threads " + std::to_string(threads);
                 ASSERT_EQ(taken, order == kAscending ? c.ascendingTaken : c.descendingTaken) << where;
                 for (size_t k = 0; k < entries.size(); ++k) {
                     if (!taken) {
