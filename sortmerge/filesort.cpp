@@ -411,9 +411,8 @@ void FileSorter::GatherChunk(std::int64_t from, std::int64_t to, OutputChunk& ch
 
 // Appends the record as it is written (CR LF in CR LF mode) to the chunk's bytes.
 void FileSorter::CopyRecord(std::string_view record, OutputChunk& chunk) const {
-    if (chunk.bytes.empty()) chunk.bytes.resize(kChunkBytes + kCopiedRecord + 1);
     const WrittenRecord written = AsWritten(record, m_writtenLineEnd);
-    char* const to = chunk.bytes.data() + chunk.used;
+    char* const to = chunk.bytes + chunk.used;
     std::memcpy(to, written.body.data(), written.body.size());
     if (!written.lineEnd.empty()) std::memcpy(to + written.body.size(), written.lineEnd.data(), written.lineEnd.size());
     const size_t size = written.body.size() + written.lineEnd.size();
@@ -453,8 +452,8 @@ bool FileSorter::WriteChunk(SafeOutputFile& output, const OutputChunk& chunk) {
 // to the report box, trimmed, as their chunk is written.
 bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     const int threads = m_blockSize >= kPartedSize ? m_threads : 1;
+    SetUpWriteRounds();
     std::array<OutputRound, 2>& rounds = m_writeRounds;
-    for (OutputRound& round : rounds) round.resize(kChunksPerRound);
     bool ok = true;
     const OutputRound* gatheredBefore = nullptr;
     for (std::int64_t from = 0; from < n && ok; from += kChunkRecords * kChunksPerRound) {
@@ -469,6 +468,22 @@ bool FileSorter::WriteRecords(SafeOutputFile& output, std::int64_t n) {
     }
     if (ok && gatheredBefore != nullptr) ok = WriteRound(output, *gatheredBefore);
     return ok;
+}
+
+// Gives each chunk of both rounds its room for copied records, the first time.
+void FileSorter::SetUpWriteRounds() {
+    if (m_chunkBytes) return;
+    constexpr size_t kRoom = kChunkBytes + kCopiedRecord + 1;
+    m_chunkBytes = AllocateLargeBlock<char>(kRoom * kChunksPerRound * m_writeRounds.size());
+    if (!m_chunkBytes) throw std::bad_alloc();
+    char* room = m_chunkBytes.get();
+    for (OutputRound& round : m_writeRounds) {
+        round.resize(kChunksPerRound);
+        for (OutputChunk& chunk : round) {
+            chunk.bytes = room;
+            room += kRoom;
+        }
+    }
 }
 
 // Takes chunks of the round that starts at record `from` in turn with the other threads and

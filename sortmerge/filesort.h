@@ -98,7 +98,7 @@ private:
     // long ones are written from where they lie in the block. `pieces` holds both, in order;
     // `bytes` is sized once and never moves.
     struct OutputChunk {
-        std::vector<char> bytes;
+        char* bytes = nullptr;  // room for the copied records, in m_chunkBytes
         size_t used = 0;
         std::vector<OutputPiece> pieces;
         std::vector<std::string_view> shown;  // left-out records, when they are streamed
@@ -106,8 +106,12 @@ private:
     };
     // The chunks that the threads gather together, and that are then written in order.
     using OutputRound = std::vector<OutputChunk>;
-    // Two rounds: one gathered while the other is written. Kept from one run to the next.
+    // Two rounds: one gathered while the other is written. Kept from one run to the next, as
+    // is the memory of their chunks' bytes: one block, in huge pages where the kernel has them,
+    // each page touched first by the copy that fills it.
     std::array<OutputRound, 2> m_writeRounds;
+    LargeBlock<char> m_chunkBytes;
+    void SetUpWriteRounds();
     void CopyRecord(std::string_view record, OutputChunk& chunk) const;
     void AddView(std::string_view record, OutputChunk& chunk) const;
     static bool WriteChunk(SafeOutputFile& output, const OutputChunk& chunk);
