@@ -43,7 +43,8 @@ bench_median() {
 #   bench_compare NAME TARGET OURS THEIRS [PREPARE]
 bench_compare() {
   local name=$1 target=$2 ours=$3 theirs=$4 prepare=${5:-true}
-  local csv=$BENCH_RESULTS/${name// /-}.csv t_ours t_theirs
+  local file=${name// /-}
+  local csv=$BENCH_RESULTS/${file//\//-}.csv t_ours t_theirs
   if command -v hyperfine >/dev/null && [ "${BENCH_INTERLEAVE:-0}" != 1 ]; then
     hyperfine --style none --warmup 1 --runs "$BENCH_RUNS" --prepare "$prepare" --export-csv "$csv" \
       -n ours "$ours" -n theirs "$theirs" >/dev/null 2>&1
