@@ -49,7 +49,11 @@ public:
         m_keptCr = !last && size > 0 && data[size - 1] == '\r';
         if (m_keptCr) --size;
         if (size == 0) return true;
-        if (!m_lineEnd) m_lineEnd = FirstLineEndIn(std::string_view(data, size));
+        if (!m_lineEndKnown) {
+            const std::optional<LineEnd> first = FirstLineEndIn(std::string_view(data, size));
+            m_lineEndKnown = first.has_value();
+            if (first) m_lineEnd = *first;
+        }
         m_newlines += CountNewlines(data, data + size);
         m_endsInNewline = data[size - 1] == '\n';
         m_any = true;
@@ -66,7 +70,7 @@ private:
     // cut at its newline, and written without its CR (LF output) or with a CR put in before its
     // LF (CR LF output). A kept-back CR stands at data[0], so the byte before each LF is in the block.
     bool WriteWithLineEnds(const char* data, size_t size) {
-        const LineEnd lineEnd = m_lineEnd.value_or(LineEnd::LF);
+        const LineEnd lineEnd = m_lineEnd;
         m_from = 0;
         m_ok = true;
         ForEachOtherLineEnd(data, 0, size, lineEnd,
@@ -86,7 +90,10 @@ private:
     SafeOutputFile& m_out;
     size_t m_from = 0;  // the first byte of the block not yet written
     bool m_ok = true;
-    std::optional<LineEnd> m_lineEnd;  // the input's first line end, once a line has ended
+    // The input's first line end once a line has ended, LF before. Not a std::optional: g++ 12
+    // at -O1 takes its value for unset where this copy is inlined into the fold.
+    LineEnd m_lineEnd = LineEnd::LF;
+    bool m_lineEndKnown = false;
     bool m_keptCr = false;
     bool m_any = false;
     bool m_endsInNewline = false;
