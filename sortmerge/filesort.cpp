@@ -209,7 +209,7 @@ std::int64_t FileSorter::LoadRecords(InputFile& input) {
         return 0;
     }
     const std::int64_t count = LayOut(true, true);
-    if (count > 0 && m_keys.CountsCharacters() && !m_keys.IsWholeRecord()) LeaveOutBom();
+    if (count > 0 && m_keys.LeavesOutByteOrderMark()) LeaveOutBom();
     return count;
 }
 
@@ -286,11 +286,9 @@ bool FileSorter::SettleEncoding() {
     return true;
 }
 
-// A byte-order mark at the file's start is no character: under a key text the first record's
-// entry begins after it, so that its key positions leave it out. It is written with its record.
-// The whole record as the key compares the record as it is written, the mark included, so that
-// lines written alike are equal records (a file joined from files that each begin with a mark
-// holds the same line with and without one) and a sort in runs orders them the same way.
+// A byte-order mark at the file's start that the keys leave out (KeySet::LeavesOutByteOrderMark):
+// the first record's entry begins after it, so that its key positions leave it out. It is
+// written with its record.
 void FileSorter::LeaveOutBom() {
     SortEntry& first = m_entries.get()[0];
     const std::string_view record = m_sortKey->Record(first);

@@ -55,6 +55,10 @@ public:
     TextEncoding m_encoding = TextEncoding::kBytes;
 
     bool CountsCharacters() const { return m_encoding == TextEncoding::kUtf8; }
+    // Whether a byte-order mark before a file's first record is left out of its keys: where the
+    // positions count characters, under a key text. The whole record as the key compares the
+    // record as it is written, mark included, so that lines written alike are equal records.
+    bool LeavesOutByteOrderMark() const { return CountsCharacters() && !IsWholeRecord(); }
 
 private:
     // Plain byte order, the shorter of two records that agree up to its end first.

@@ -195,10 +195,9 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
         return;
     }
 
-    // In UTF-8 a byte-order mark at the file's start is no character: under a key text the first
-    // line is compared without it (the whole record as the key compares the line as it is
-    // written, as the sort does). The merge writes it with the line.
-    if (source.first && m_keys.CountsCharacters() && !m_keys.IsWholeRecord() && lines[0].starts_with(kUtf8Bom)) {
+    // A byte-order mark at the file's start that the keys leave out: the first line is compared
+    // without it, as the sort compares it. The merge writes it with the line.
+    if (source.first && m_keys.LeavesOutByteOrderMark() && lines[0].starts_with(kUtf8Bom)) {
         lines[0].remove_prefix(kUtf8Bom.size());
         batch.bomLeftOut = true;
     }

@@ -36,6 +36,16 @@ private:
 // The 16 key bytes as one number, byte 0 the most significant.
 unsigned __int128 KeyOf(const SortEntry& entry) { return static_cast<unsigned __int128>(entry.high) << 64 | entry.low; }
 
+// Calls `sort` with the order of entries' key bytes as a less-than: ascending, or descending.
+template <typename Sort>
+void InKeyOrder(bool descending, Sort sort) {
+    if (descending) {
+        sort([](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
+    } else {
+        sort([](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
+    }
+}
+
 // The first key byte (0..15) at which entries' keys differ from `first`'s, given the bits in
 // which some entry's words differ from it; kKeyBytes when they are all the same.
 int FirstDifferentByte(std::uint64_t highDiffers, std::uint64_t lowDiffers) {
@@ -146,21 +156,11 @@ void PrefixRadixSorter::SortBucket(const Bucket& first) {
 }
 
 void PrefixRadixSorter::InsertionSort(std::int64_t lo, std::int64_t hi) {
-    if (m_descending) {
-        InsertionSortBy(lo, hi, [](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
-    } else {
-        InsertionSortBy(lo, hi, [](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
-    }
+    InKeyOrder(m_descending, [&](auto less) { InsertionSortBy(lo, hi, less); });
 }
 
 void PrefixRadixSorter::ComparisonSort(std::int64_t lo, std::int64_t hi) {
-    SortEntry* const first = m_entries + lo;
-    SortEntry* const last = m_entries + hi + 1;
-    if (m_descending) {
-        std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
-    } else {
-        std::sort(first, last, [](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
-    }
+    InKeyOrder(m_descending, [&](auto less) { std::sort(m_entries + lo, m_entries + hi + 1, less); });
 }
 
 template <typename Less>

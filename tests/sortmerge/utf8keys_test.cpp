@@ -77,6 +77,27 @@ struct SortCase {
 
 void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
 
+// What a sort of `input` under `keys` gives: its result, its output, and whether the key
+// positions counted characters. `threads` 0 leaves the sorter's own number.
+struct SortRun {
+    CommandResult result;
+    std::string output;
+    bool characters = false;
+};
+
+SortRun RunSort(const std::string& input, const std::string& keys, const SortOptions& options, int threads = 0) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("in"), input);
+    RecordingOperations rec;
+    FileSorter sorter(rec.ops, options);
+    if (threads > 0) sorter.SetThreads(threads);
+    SortRun run;
+    run.result = sorter.SortFile(dir.File("in"), dir.File("out"), keys);
+    run.output = test::Exists(dir.File("out")) ? test::ReadBytes(dir.File("out")) : std::string();
+    run.characters = sorter.m_keys.CountsCharacters();
+    return run;
+}
+
 class Utf8SortTest : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(Utf8SortTest, SortsAsTheCodePointReference) {
@@ -85,14 +106,10 @@ TEST_P(Utf8SortTest, SortsAsTheCodePointReference) {
     options.encoding = c.encoding;
     options.m_bSkipEqualKeys = c.skipEqualKeys;
     options.m_nSortOrder = c.order;
-    test::TempDir dir;
-    test::WriteBytes(dir.File("in"), c.input);
-    RecordingOperations rec;
-    FileSorter sorter(rec.ops, options);
-    const CommandResult result = sorter.SortFile(dir.File("in"), dir.File("out"), c.keys);
-    ASSERT_FALSE(result.Failed()) << result.status.value_or("");
-    EXPECT_EQ(sorter.m_keys.CountsCharacters(), c.characters);
-    EXPECT_EQ(test::ReadBytes(dir.File("out")), ReferenceSort(c.input, c.keys, options, c.characters));
+    const SortRun run = RunSort(c.input, c.keys, options);
+    ASSERT_FALSE(run.result.Failed()) << run.result.status.value_or("");
+    EXPECT_EQ(run.characters, c.characters);
+    EXPECT_EQ(run.output, ReferenceSort(c.input, c.keys, options, c.characters));
 }
 
 const std::string kWords = "één\nacht\nçava\nzoë\nærø\nelf\néte\n";
@@ -125,28 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
 // The fault the UTF-8 mode mends: under key 1,1 the byte mode sees only the lead byte, so
 // "Gelijke sleutel weglaten" kept one word of all those beginning with à..ÿ.
 TEST(Utf8Sort, SkipEqualKeysKeepsOneWordPerFirstCharacter) {
-    test::TempDir dir;
-    test::WriteBytes(dir.File("in"), "zon\nàap\nâb\nábc\nàb\nécru\n");
     SortOptions options;
     options.m_bSkipEqualKeys = true;
-    RecordingOperations rec;
-    FileSorter sorter(rec.ops, options);
-    const CommandResult result = sorter.SortFile(dir.File("in"), dir.File("out"), "1,1");
-    EXPECT_EQ(result.status, "Sorteren klaar, aantal records: 6 -> 5");
+    const SortRun run = RunSort("zon\nàap\nâb\nábc\nàb\nécru\n", "1,1", options);
+    EXPECT_EQ(run.result.status, "Sorteren klaar, aantal records: 6 -> 5");
     std::string firstCharacters;
-    for (const std::string& line : test::PlainRecords(test::ReadBytes(dir.File("out")))) {
+    for (const std::string& line : test::PlainRecords(run.output)) {
         firstCharacters += line.substr(0, line[0] == 'z' ? 1 : 2);
     }
     EXPECT_EQ(firstCharacters, "zàáâé");
 }
 
 TEST(Utf8Sort, ByteOrderMarkIsWrittenWithItsLine) {
-    test::TempDir dir;
-    test::WriteBytes(dir.File("in"), "\xEF\xBB\xBFzon\r\nappel\r\n");
-    RecordingOperations rec;
-    FileSorter sorter(rec.ops, SortOptions{});
-    ASSERT_FALSE(sorter.SortFile(dir.File("in"), dir.File("out"), "1,1").Failed());
-    EXPECT_EQ(test::ReadBytes(dir.File("out")), "appel\r\n\xEF\xBB\xBFzon\r\n");
+    const SortRun run = RunSort("\xEF\xBB\xBFzon\r\nappel\r\n", "1,1", SortOptions{});
+    ASSERT_FALSE(run.result.Failed());
+    EXPECT_EQ(run.output, "appel\r\n\xEF\xBB\xBFzon\r\n");
 }
 
 // Files that each begin with a byte-order mark, joined: the first line of the second is the
@@ -155,15 +165,11 @@ TEST(Utf8Sort, JoinedFilesWriteTheirSameFirstLineOnce) {
     const std::string header = "\xEF\xBB\xBFnaam;plaats\n";
     const std::string joined = header + "één;Ede\n" + header + "zoë;Zeist\n";
     for (const EncodingChoice encoding : {EncodingChoice::kAuto, EncodingChoice::kUtf8}) {
-        test::TempDir dir;
-        test::WriteBytes(dir.File("in"), joined);
         SortOptions options;
         options.encoding = encoding;
-        RecordingOperations rec;
-        FileSorter sorter(rec.ops, options);
-        const CommandResult result = sorter.SortFile(dir.File("in"), dir.File("out"), "");
-        EXPECT_EQ(result.status, "Sorteren klaar, aantal records: 4 -> 3");
-        EXPECT_EQ(test::ReadBytes(dir.File("out")), "zoë;Zeist\néén;Ede\n" + header);
+        const SortRun run = RunSort(joined, "", options);
+        EXPECT_EQ(run.result.status, "Sorteren klaar, aantal records: 4 -> 3");
+        EXPECT_EQ(run.output, "zoë;Zeist\néén;Ede\n" + header);
     }
 }
 
@@ -196,15 +202,11 @@ TEST(Utf8Sort, RandomLinesAsTheReference) {
     }
     for (const std::string keys : {"1,1", "3,2", "2,4,1,1", "5,20", ""}) {
         SCOPED_TRACE(keys);
-        test::TempDir dir;
-        test::WriteBytes(dir.File("in"), text);
         SortOptions options;
         options.m_bSkipEqualRecords = false;
-        RecordingOperations rec;
-        FileSorter sorter(rec.ops, options);
-        sorter.SetThreads(2);
-        ASSERT_FALSE(sorter.SortFile(dir.File("in"), dir.File("out"), keys).Failed());
-        EXPECT_EQ(test::ReadBytes(dir.File("out")), ReferenceSort(text, keys, options, true));
+        const SortRun run = RunSort(text, keys, options, 2);
+        ASSERT_FALSE(run.result.Failed());
+        EXPECT_EQ(run.output, ReferenceSort(text, keys, options, true));
     }
 }
 
