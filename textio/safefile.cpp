@@ -22,6 +22,12 @@ namespace ft {
 
 namespace {
 
+// A name that stands for something other than a regular file or a folder, links followed.
+bool NamesSpecialFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -91,13 +97,11 @@ bool SafeOutputFile::Open(const std::string& target, SpecialFileUse use) {
     if (IsStandardStream(target)) return OpenDirect(DuplicateStandardOutput());
     // What the name stands for is asked of the system first: /dev/stdout and /proc/self/fd/N
     // are links whose text ("pipe:[…]") names nothing, yet the system opens them.
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        return OpenSpecial(target, use);
-    }
+    if (NamesSpecialFile(target)) return OpenSpecial(target, use);
     std::optional<std::string> resolved = ResolveTarget(target);
     if (!resolved) return Fail(ELOOP);
     m_target = std::move(*resolved);
+    struct stat info {};
     const bool exists = ::stat(m_target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
     if (exists && ::access(m_target.c_str(), W_OK) != 0) return Fail(errno);
@@ -119,6 +123,10 @@ bool SafeOutputFile::Open(const std::string& target, SpecialFileUse use) {
         ::fchmod(fd, DefaultMode());
     }
     return StartWriting(fd);
+}
+
+bool SafeOutputFile::WritesDirectly(const std::string& target) {
+    return IsStandardStream(target) || NamesSpecialFile(target);
 }
 
 bool SafeOutputFile::OpenStream(int fd) {

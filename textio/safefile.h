@@ -80,6 +80,9 @@ public:
     // True when what is written reaches the target only at Commit (a temporary file beside it);
     // false for a special file written directly (standard output, a FIFO, a device).
     bool HoldsBack() const { return !m_tempPath.empty(); }
+    // Whether Open would write `target` directly, before it is opened: standard output, or a
+    // name that stands for a device, a pipe or a socket.
+    static bool WritesDirectly(const std::string& target);
 
     // The system's error number of the first failure: why Open, a write, the close or the
     // rename failed (EISDIR for a folder, ELOOP for a loop of links); 0 while nothing failed.

@@ -1,7 +1,5 @@
 #include "texttools/split.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -37,9 +35,7 @@ size_t Utf8LineLength(std::string_view line, bool firstLine) {
 // back until the end: a split that might start over must not write to it twice.
 bool AnyOutputWrittenDirectly(const std::string& input, int maxLength) {
     for (int length = 0; length <= maxLength; ++length) {
-        struct stat info {};
-        const std::string name = LengthSplitter::OutputName(input, length);
-        if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return true;
+        if (SafeOutputFile::WritesDirectly(LengthSplitter::OutputName(input, length))) return true;
     }
     return false;
 }
