@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "sortmerge/firstdifference.h"
 #include "textio/utf8.h"
 
 namespace ft {
@@ -60,16 +61,18 @@ public:
     // record as it is written, mark included, so that lines written alike are equal records.
     bool LeavesOutByteOrderMark() const { return CountsCharacters() && !IsWholeRecord(); }
 
-private:
-    // Plain byte order, the shorter of two records that agree up to its end first.
+    // CompareRecords for the whole record as the key, where the caller knows it is (IsWholeRecord):
+    // plain byte order, the shorter of two records that agree up to its end first.
     int CompareWhole(std::string_view a, std::string_view b) const {
         const int sign = Sign();
-        // memcmp may not be given a null pointer, which an empty view may hold, even for no bytes.
         const size_t common = std::min(a.size(), b.size());
-        const int byBytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+        const int byBytes = CompareBytes(reinterpret_cast<const unsigned char*>(a.data()),
+                                         reinterpret_cast<const unsigned char*>(b.data()), common);
         if (byBytes != 0) return byBytes < 0 ? -sign : sign;
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -sign : sign);
     }
+
+private:
     int CompareFields(std::string_view a, std::string_view b) const;
     int CompareCharacterFields(std::string_view a, std::string_view b) const;
 };

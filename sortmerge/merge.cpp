@@ -13,6 +13,14 @@
 
 namespace ft {
 
+// What each merge code writes to C for the three outcomes of a comparison step.
+struct MergeCodeWrites {
+    bool aFirst;  // A's record came first: write it
+    bool equalA;  // equal on the keys: write A's record
+    bool equalB;  // equal on the keys: then write B's record
+    bool bFirst;  // B's record came first: write it
+};
+
 namespace {
 
 constexpr std::string_view kCaption = "Oei";
@@ -34,15 +42,7 @@ constexpr size_t kOutputBuffers = 4;
 constexpr size_t kOutputQueued = 1;
 constexpr size_t kOutputBufferSize = 1 << 18;
 
-// What each merge code writes to C for the three outcomes of a comparison step.
-struct CodeWrites {
-    bool aFirst;  // A's record came first: write it
-    bool equalA;  // equal on the keys: write A's record
-    bool equalB;  // equal on the keys: then write B's record
-    bool bFirst;  // B's record came first: write it
-};
-
-constexpr CodeWrites kCodeWrites[] = {
+constexpr MergeCodeWrites kCodeWrites[] = {
     {false, false, false, false},  // not a merge code: nothing is written
     {true, false, false, false},   // 1 in A and not in B
     {true, false, false, true},    // 2 in A and not in B, and in B and not in A
@@ -51,7 +51,7 @@ constexpr CodeWrites kCodeWrites[] = {
     {true, true, true, true},      // 5 in A or B, everything
 };
 
-const CodeWrites& WritesFor(int code) {
+const MergeCodeWrites& WritesFor(int code) {
     return (code >= kMergeOnlyInA && code <= kMergeEverything) ? kCodeWrites[code] : kCodeWrites[0];
 }
 
@@ -300,7 +300,7 @@ void FileMerger::GiveUpForMemory() {
 }
 
 bool FileMerger::MergeLoop() {
-    const CodeWrites& writes = WritesFor(m_options.m_nMergeCode);
+    const MergeCodeWrites& writes = WritesFor(m_options.m_nMergeCode);
     int pass = 0;
     while (!m_bEofA || !m_bEofB) {
         if (++pass == kPassesPerProgress) {
@@ -311,6 +311,10 @@ bool FileMerger::MergeLoop() {
             ShowProgress();
             pass = 0;
         }
+        // As many steps as the blocks in hand allow, up to the next progress step; then one
+        // with every check, which takes the next block, reports an order error or an input's end.
+        pass += MergeInBlocks(writes, kPassesPerProgress - 1 - pass);
+        if (m_bWriteFailed) return false;
         // An exhausted input always loses, so the rest of the other is taken alone.
         const int d = m_bEofA ? 1 : m_bEofB ? -1 : m_keys.CompareRecords(m_recA, m_recB);
         if (d < 0) {
@@ -336,6 +340,78 @@ bool FileMerger::MergeLoop() {
         }
     }
     return true;
+}
+
+// The steps of MergeLoop that need no check, at most `limit` of them: while both inputs have
+// their next line in the block in hand and in order, and neither current record is a first one
+// written with its byte-order mark. The state is kept in locals and stored once at the end.
+// Returns the steps taken.
+int FileMerger::MergeInBlocks(const MergeCodeWrites& writes, int limit) {
+    if (m_bEofA || m_bEofB || (m_bomRecordA != nullptr && m_nReadA == 1) ||
+        (m_bomRecordB != nullptr && m_nReadB == 1)) {
+        return 0;
+    }
+    if (m_keys.IsWholeRecord()) {
+        return StepsInBlocks(writes, limit,
+                             [this](std::string_view a, std::string_view b) { return m_keys.CompareWhole(a, b); });
+    }
+    return StepsInBlocks(writes, limit,
+                         [this](std::string_view a, std::string_view b) { return m_keys.CompareRecords(a, b); });
+}
+
+template <typename Compare>
+int FileMerger::StepsInBlocks(const MergeCodeWrites& writes, int limit, Compare compare) {
+    const MergeInput::Window a = m_fileA.Ahead();
+    const MergeInput::Window b = m_fileB.Ahead();
+    // The current records are the lines last handed out.
+    const size_t firstA = a.next - 1;
+    const size_t firstB = b.next - 1;
+    size_t ia = firstA;
+    size_t ib = firstB;
+    std::int64_t pairs = 0;
+    int steps = 0;
+    bool written = true;
+    while (steps < limit && ia + 1 < a.inOrder && ib + 1 < b.inOrder && written) {
+        ++steps;
+        const int d = compare(a.lines[ia], b.lines[ib]);
+        if (d < 0) {
+            if (writes.aFirst) written = m_fileC.WriteRecord(a.lines[ia]);
+            ++ia;
+        } else if (d > 0) {
+            if (writes.bFirst) written = m_fileC.WriteRecord(b.lines[ib]);
+            ++ib;
+        } else {
+            if (writes.equalA) written = m_fileC.WriteRecord(a.lines[ia]);
+            if (writes.equalB) written = m_fileC.WriteRecord(b.lines[ib]) && written;
+            ++ia;
+            ++ib;
+            ++pairs;
+        }
+    }
+    m_bWriteFailed = !written;
+
+    const auto readA = static_cast<std::int64_t>(ia - firstA);
+    const auto readB = static_cast<std::int64_t>(ib - firstB);
+    m_nReadA += readA;
+    m_nReadB += readB;
+    m_nTakenA += readA - pairs;
+    m_nTakenB += readB - pairs;
+    m_nEqualPairs += pairs;
+    m_nWrittenC += (readA - pairs) * writes.aFirst + (readB - pairs) * writes.bFirst +
+                   pairs * (int{writes.equalA} + int{writes.equalB});
+    m_nDupA += std::count(a.outcomes + firstA + 1, a.outcomes + ia + 1, 0);
+    m_nDupB += std::count(b.outcomes + firstB + 1, b.outcomes + ib + 1, 0);
+    if (readA > 0) {
+        m_prevA = a.lines[ia - 1];
+        m_recA = a.lines[ia];
+        m_fileA.Skip(ia + 1);
+    }
+    if (readB > 0) {
+        m_prevB = b.lines[ib - 1];
+        m_recB = b.lines[ib];
+        m_fileB.Skip(ib + 1);
+    }
+    return steps;
 }
 
 // The input has no more lines: it is exhausted, or it could not be read to its end.

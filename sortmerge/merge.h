@@ -31,6 +31,8 @@ inline constexpr std::string_view kMergeDone = "Samenvoegen klaar";
 inline constexpr std::string_view kMergeAborted = "Samenvoegen afgebroken";
 inline constexpr std::string_view kMergeStopped = "Samenvoegen gestopt";
 
+struct MergeCodeWrites;
+
 class FileMerger {
 public:
     FileMerger(const Operations& ops, const MergeOptions& options);
@@ -72,6 +74,9 @@ private:
     bool SettleEncoding();
     LineEnd LineEndOfC() const;
     bool MergeLoop();
+    int MergeInBlocks(const MergeCodeWrites& writes, int limit);
+    template <typename Compare>
+    int StepsInBlocks(const MergeCodeWrites& writes, int limit, Compare compare);
     CommandResult CloseFiles(bool merged);
     void GiveUpForMemory();
     CommandResult Aborted();

@@ -20,7 +20,7 @@ void MergeInput::Close() {
     m_current = m_previous = nullptr;
     m_lines = nullptr;
     m_outcomes = nullptr;
-    m_index = m_count = 0;
+    m_index = m_count = m_inOrder = 0;
     m_ended = false;
 }
 
@@ -44,6 +44,7 @@ bool MergeInput::NextBlock(std::string_view& line, int& outcome) {
     m_lines = m_current->lines.lines.data();
     m_outcomes = m_current->outcomes.data();
     m_count = m_current->lines.lines.size();
+    m_inOrder = m_current->inOrder;
     m_index = 0;
     if (m_current->last) {
         m_ended = true;

@@ -49,6 +49,19 @@ public:
         return NextBlock(line, outcome);
     }
 
+    // For a merge that takes many lines between two calls of Next: the current block's lines and
+    // outcomes, the index of the line Next hands out next, and the end of the lines that can be
+    // handed out with no check (the block's end, or its first line out of order). Skip hands
+    // out every line before `next` at once.
+    struct Window {
+        const std::string_view* lines;
+        const signed char* outcomes;
+        size_t next;
+        size_t inOrder;
+    };
+    Window Ahead() const { return {m_lines, m_outcomes, m_index, m_inOrder}; }
+    void Skip(size_t next) { m_index = next; }
+
     InputFailure Failure() const { return m_failure; }
     int Error() const { return m_error; }  // the system's error number of a failed open or read
 
@@ -82,6 +95,7 @@ private:
     const signed char* m_outcomes = nullptr;
     size_t m_index = 0;
     size_t m_count = 0;
+    size_t m_inOrder = 0;
     bool m_ended = false;
     InputFailure m_failure = InputFailure::kNone;
     int m_error = 0;

@@ -1,5 +1,6 @@
 #include "sortmerge/mergereadahead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -163,6 +164,7 @@ void MergeReadAhead::Fill(Source& source, MergeBatch& batch) const {
     } catch (const std::bad_alloc&) {
         batch.lines.lines.clear();
         batch.outcomes.clear();
+        batch.inOrder = 0;
         batch.last = true;
         batch.failure = InputFailure::kOutOfMemory;
         batch.error = ENOMEM;
@@ -184,6 +186,7 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
         }
         block.end = reader.Tell();
         batch.outcomes.clear();
+        batch.inOrder = 0;
         batch.firstLineEnd = reader.FirstLineEnd();
         return;
     }
@@ -192,6 +195,7 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     batch.firstLineEnd = reader.FirstLineEnd();
     if (m_kind == ReadAheadInput::kSortRun) {
         batch.outcomes.assign(lines.size(), 1);
+        batch.inOrder = lines.size();
         return;
     }
 
@@ -206,6 +210,8 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     signed char* outcomes = batch.outcomes.data();
     outcomes[0] = source.first ? 1 : Sign(m_keys.CompareRecords(lines[0], source.lastLine));
     for (size_t i = 1; i < lines.size(); ++i) outcomes[i] = Sign(m_keys.CompareRecords(lines[i], lines[i - 1]));
+    batch.inOrder = static_cast<size_t>(
+        std::find_if(outcomes, outcomes + lines.size(), [](signed char o) { return o < 0; }) - outcomes);
     source.lastLine = lines.back();
     source.first = false;
 }

@@ -39,6 +39,7 @@ enum class InputFailure {
 struct MergeBatch {
     LineBlock lines;
     std::vector<signed char> outcomes;
+    size_t inOrder = 0;                   // lines before the first one out of order: all of them when none is
     std::optional<LineEnd> firstLineEnd;  // the file's first line end, once a line had one of its own
     bool bomLeftOut = false;              // the file's first line, in this block, begins after its byte-order mark
     bool last = false;                    // holds no lines: the input ends here

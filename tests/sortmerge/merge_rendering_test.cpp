@@ -2,8 +2,8 @@
 // every threshold of its fast paths: the read-ahead's blocks of 8,192 lines, the reader's
 // buffer (lines longer than it), and a C so large that both the merge and the read-ahead thread
 // write its buffers. The shapes are the hostile ones: long runs of equal records, long shared
-// prefixes, CR LF, last lines without a newline, key fields, descending order, and an order
-// error well past the first block.
+// prefixes, CR LF, last lines without a newline, key fields, descending order, and order
+// errors well past the first block and in the middle of one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@ struct Shape {
     bool lastNewlineA;  // whether the last line ends in its newline
     bool lastNewlineB;
     int disorderB = -1;  // a record of B moved out of order here
+    int disorderA = -1;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
@@ -84,6 +85,10 @@ const Shape kShapes[] = {
      true},
     {"OrderErrorPastFirstBlock", "", kAscending, 15000,
      [](Rng& rng) { return Letters(rng, 1, 4) + Letters(rng, 0, 40); }, "\n", "\n", true, true, 12000},
+    {"OrderErrorInAMidBlock", "", kAscending, 9000, [](Rng& rng) { return Letters(rng, 1, 9); }, "\n", "\n", true, true,
+     -1, 4321},
+    {"WholeRecordDescending", "", kDescending, 20000, [](Rng& rng) { return Letters(rng, 0, 20); }, "\n", "\n", true,
+     false},
 };
 
 class MergeRenderingTest : public ::testing::TestWithParam<std::tuple<Shape, int>> {};
@@ -99,7 +104,7 @@ TEST_P(MergeRenderingTest, AgreesWithPlainRendering) {
     options.m_strKeyPositions = shape.keys;
     options.m_nSortOrder = shape.order;
     options.m_nMergeCode = code;
-    const std::string a = SortedFile(shape, rng, shape.lastNewlineA, shape.endA, -1);
+    const std::string a = SortedFile(shape, rng, shape.lastNewlineA, shape.endA, shape.disorderA);
     const std::string b = SortedFile(shape, rng, shape.lastNewlineB, shape.endB, shape.disorderB);
     test::WriteBytes(options.m_strFileA, a);
     test::WriteBytes(options.m_strFileB, b);
@@ -109,7 +114,8 @@ TEST_P(MergeRenderingTest, AgreesWithPlainRendering) {
     RecordingOperations rec;
     FileMerger merger(rec.ops, options);
     const CommandResult result = merger.RunMerge();
-    ASSERT_EQ(expected.done, shape.disorderB < 0) << "the shape gives the outcome it is meant to";
+    ASSERT_EQ(expected.done, shape.disorderA < 0 && shape.disorderB < 0)
+        << "the shape gives the outcome it is meant to";
     ASSERT_EQ(result.status, expected.done ? kMergeDone : kMergeAborted);
     EXPECT_EQ(result.warning ? result.warning->text : "", expected.warning);
     EXPECT_EQ(rec.report.lines, expected.report);
