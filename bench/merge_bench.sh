@@ -6,11 +6,13 @@
 #   -c 5 (everything)   against  LC_ALL=C sort -m A B
 #   -c 3 (in A and B)   against  LC_ALL=C comm -12 A B
 # Each output is removed before every run, so no run pays for truncating the previous one. Prints
-# the wall-time ratios (target: at most 0.5) and the peak memory of the merge (bound: 32 MB,
+# the wall-time ratios (target: at most 0.3) and the peak memory of the merge (bound: 32 MB,
 # whatever the size of the inputs), after checking that the outputs agree byte for byte.
 # With a key (-k 1,8) the merge first reads both inputs once to settle their encoding; that
-# reading is timed against the same merge with --encoding bytes, which skips it (target: at
-# most 1.1; on the words shape, which is UTF-8, the key positions also count characters).
+# reading is timed against the same merge told the encoding it settles on (--encoding bytes for
+# the mixed shape, which holds Windows-1252 bytes; utf-8 for the words shape), which skips it
+# (target: at most 1.1). The two differ by a few per cent, less than this machine's times move
+# from one run to the next, so they are timed in turns, eleven runs each, and the medians compared.
 #   bench/merge_bench.sh [MEGABYTES]      (default 100; BENCH_RUNS, BENCH_INTERLEAVE: see lib.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,11 +42,13 @@ for shape in mixed words; do
   gnu3="LC_ALL=C comm -12 $a $b > $out"
   check "$ours5" "$gnu5"
   check "$ours3" "$gnu3"
-  bench_compare "merge $shape -c 5 vs sort -m" 0.5 "$ours5" "$gnu5" "rm -f $out"
+  bench_compare "merge $shape -c 5 vs sort -m" 0.3 "$ours5" "$gnu5" "rm -f $out"
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" merge -c 5 "$a" "$b" "$out")" $((32 * 1024))
-  bench_compare "merge $shape -c 3 vs comm -12" 0.5 "$ours3" "$gnu3" "rm -f $out"
+  bench_compare "merge $shape -c 3 vs comm -12" 0.3 "$ours3" "$gnu3" "rm -f $out"
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" merge -c 3 "$a" "$b" "$out")" $((32 * 1024))
-  bench_compare "merge $shape -k 1,8 auto/bytes" 1.1 \
+  settled=bytes
+  [ "$shape" = words ] && settled=utf-8
+  BENCH_INTERLEAVE=1 BENCH_RUNS=11 bench_compare "merge $shape -k 1,8 auto/$settled" 1.1 \
     "$FILETOOLS merge -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" \
-    "$FILETOOLS merge --encoding bytes -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" "rm -f $out"
+    "$FILETOOLS merge --encoding $settled -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" "rm -f $out"
 done

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "framework/format.h"
+#include "textio/copybytes.h"
 #include "textio/encoding.h"
 #include "textio/samefile.h"
 
@@ -344,22 +346,24 @@ bool FileMerger::MergeLoop() {
 
 // The steps of MergeLoop that need no check, at most `limit` of them: while both inputs have
 // their next line in the block in hand and in order, and neither current record is a first one
-// written with its byte-order mark. The state is kept in locals and stored once at the end.
-// Returns the steps taken.
+// written with its byte-order mark. Returns the steps taken.
 int FileMerger::MergeInBlocks(const MergeCodeWrites& writes, int limit) {
     if (m_bEofA || m_bEofB || (m_bomRecordA != nullptr && m_nReadA == 1) ||
         (m_bomRecordB != nullptr && m_nReadB == 1)) {
         return 0;
     }
+    const auto whole = [this](std::string_view a, std::string_view b) { return m_keys.CompareWhole(a, b); };
+    const auto fields = [this](std::string_view a, std::string_view b) { return m_keys.CompareRecords(a, b); };
+    const bool crLf = m_fileC.GetLineEnd() == LineEnd::CRLF;
     if (m_keys.IsWholeRecord()) {
-        return StepsInBlocks(writes, limit,
-                             [this](std::string_view a, std::string_view b) { return m_keys.CompareWhole(a, b); });
+        return crLf ? StepsInBlocks<true>(writes, limit, whole) : StepsInBlocks<false>(writes, limit, whole);
     }
-    return StepsInBlocks(writes, limit,
-                         [this](std::string_view a, std::string_view b) { return m_keys.CompareRecords(a, b); });
+    return crLf ? StepsInBlocks<true>(writes, limit, fields) : StepsInBlocks<false>(writes, limit, fields);
 }
 
-template <typename Compare>
+// The loop of MergeInBlocks, with the state in locals and stored once at the end, and records
+// copied straight into C's buffer (each ends in its newline, written as CR LF under kCrLf).
+template <bool kCrLf, typename Compare>
 int FileMerger::StepsInBlocks(const MergeCodeWrites& writes, int limit, Compare compare) {
     const MergeInput::Window a = m_fileA.Ahead();
     const MergeInput::Window b = m_fileB.Ahead();
@@ -368,6 +372,30 @@ int FileMerger::StepsInBlocks(const MergeCodeWrites& writes, int limit, Compare 
     const size_t firstB = b.next - 1;
     size_t ia = firstA;
     size_t ib = firstB;
+
+    std::span<char> room = m_fileC.Room();
+    char* at = room.data();
+    const auto put = [&](std::string_view record) {
+        if (static_cast<size_t>(room.data() + room.size() - at) <= record.size()) {
+            // No room for the record and a CR: C's own writing flushes the buffer.
+            m_fileC.Filled(static_cast<size_t>(at - room.data()));
+            const bool written = m_fileC.WriteRecord(record);
+            room = m_fileC.Room();
+            at = room.data();
+            return written;
+        }
+        if constexpr (kCrLf) {
+            CopyBytes(at, record.data(), record.size() - 1);
+            at += record.size() - 1;
+            *at++ = '\r';
+            *at++ = '\n';
+        } else {
+            CopyBytes(at, record.data(), record.size());
+            at += record.size();
+        }
+        return true;
+    };
+
     std::int64_t pairs = 0;
     int steps = 0;
     bool written = true;
@@ -375,19 +403,20 @@ int FileMerger::StepsInBlocks(const MergeCodeWrites& writes, int limit, Compare 
         ++steps;
         const int d = compare(a.lines[ia], b.lines[ib]);
         if (d < 0) {
-            if (writes.aFirst) written = m_fileC.WriteRecord(a.lines[ia]);
+            if (writes.aFirst) written = put(a.lines[ia]);
             ++ia;
         } else if (d > 0) {
-            if (writes.bFirst) written = m_fileC.WriteRecord(b.lines[ib]);
+            if (writes.bFirst) written = put(b.lines[ib]);
             ++ib;
         } else {
-            if (writes.equalA) written = m_fileC.WriteRecord(a.lines[ia]);
-            if (writes.equalB) written = m_fileC.WriteRecord(b.lines[ib]) && written;
+            if (writes.equalA) written = put(a.lines[ia]);
+            if (writes.equalB) written = put(b.lines[ib]) && written;
             ++ia;
             ++ib;
             ++pairs;
         }
     }
+    m_fileC.Filled(static_cast<size_t>(at - room.data()));
     m_bWriteFailed = !written;
 
     const auto readA = static_cast<std::int64_t>(ia - firstA);

@@ -75,7 +75,7 @@ private:
     LineEnd LineEndOfC() const;
     bool MergeLoop();
     int MergeInBlocks(const MergeCodeWrites& writes, int limit);
-    template <typename Compare>
+    template <bool kCrLf, typename Compare>
     int StepsInBlocks(const MergeCodeWrites& writes, int limit, Compare compare);
     CommandResult CloseFiles(bool merged);
     void GiveUpForMemory();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <system_error>
 
 #include "sortmerge/mergeinput.h"
 
@@ -18,6 +19,11 @@ constexpr size_t kBatches = 8;
 constexpr size_t kMaxLines = 1 << 13;
 
 constexpr size_t kNoLane = static_cast<size_t>(-1);
+
+// The thread, idle, is woken when a lane has this many blocks to read into; the merge, waiting
+// for a lane, when it has this many ready (or its last one).
+constexpr size_t kWakeFree = kBatches / 2;
+constexpr size_t kWakeReady = 2;
 
 signed char Sign(int outcome) { return static_cast<signed char>((outcome > 0) - (outcome < 0)); }
 
@@ -40,6 +46,12 @@ void CompleteLastLine(LineBlock& block) {
     lines.back() = {lines.back().data(), lines.back().size() + 1};
 }
 
+// The sign of each line's comparison with the line before it, from the second line on.
+template <typename Compare>
+void CompareNeighbours(const std::vector<std::string_view>& lines, signed char* outcomes, Compare compare) {
+    for (size_t i = 1; i < lines.size(); ++i) outcomes[i] = Sign(compare(lines[i], lines[i - 1]));
+}
+
 }  // namespace
 
 void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output,
@@ -50,6 +62,7 @@ void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inpu
     m_output = output;
     m_sources.resize(inputs.size());
     m_shared.lanes.resize(inputs.size());
+    m_shared.waitedLane = kNoLane;
     size_t lane = 0;
     for (MergeInput* input : inputs) {
         Source& source = m_sources[lane];
@@ -72,7 +85,22 @@ void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inpu
         input->ReadThrough(this, lane);
         ++lane;
     }
-    m_thread = std::thread(&MergeReadAhead::Run, this);
+    StartThreads(std::min(kMaxThreads, inputs.size()));
+}
+
+// Starts `count` threads; where one cannot be started, stops those that were and passes the
+// exception on.
+void MergeReadAhead::StartThreads(size_t count) {
+    for (Shared::Reader& reader : m_shared.readers) reader.idle = false;
+    m_threads.reserve(count);
+    try {
+        // Run asks how many threads there are (ReaderOf), so none runs before all are counted.
+        const std::lock_guard<std::mutex> lock(m_shared.mutex);
+        for (size_t reader = 0; reader < count; ++reader) m_threads.emplace_back(&MergeReadAhead::Run, this, reader);
+    } catch (const std::system_error&) {
+        Stop();
+        throw;
+    }
 }
 
 void MergeReadAhead::Stop() {
@@ -80,8 +108,9 @@ void MergeReadAhead::Stop() {
         const std::lock_guard<std::mutex> lock(m_shared.mutex);
         m_shared.stop = true;
     }
-    m_shared.freed.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    for (Shared::Reader& reader : m_shared.readers) reader.freed.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+    m_threads.clear();
     m_shared.stop = false;
 }
 
@@ -92,33 +121,45 @@ void MergeReadAhead::Release() {
 }
 
 void MergeReadAhead::Wake() {
-    // Taking the lock orders the wake after the thread's check of the queue, so it is not lost.
-    { const std::lock_guard<std::mutex> lock(m_shared.mutex); }
-    m_shared.freed.notify_one();
+    // Under the lock, so that the wake comes after a thread's check of the queue and is not lost.
+    const std::lock_guard<std::mutex> lock(m_shared.mutex);
+    for (size_t reader = 0; reader < m_threads.size(); ++reader) {
+        if (m_shared.readers[reader].idle) {
+            m_shared.readers[reader].freed.notify_one();
+            return;
+        }
+    }
 }
 
 MergeBatch* MergeReadAhead::Take(size_t lane) {
     std::unique_lock<std::mutex> lock(m_shared.mutex);
     Shared::Lane& shared = m_shared.lanes[lane];
-    m_shared.filled.wait(lock, [&] { return !shared.ready.empty(); });
+    if (shared.ready.empty()) {
+        // The lane's thread may be idle with fewer blocks to read into than wake it: it must read now.
+        Shared::Reader& reader = m_shared.readers[ReaderOf(lane)];
+        if (reader.idle) reader.freed.notify_one();
+        m_shared.waitedLane = lane;
+        m_shared.filled.wait(lock, [&] { return !shared.ready.empty(); });
+        m_shared.waitedLane = kNoLane;
+    }
     MergeBatch* batch = shared.ready.front();
     shared.ready.erase(shared.ready.begin());
     return batch;
 }
 
 void MergeReadAhead::Give(size_t lane, MergeBatch* batch) {
-    {
-        const std::lock_guard<std::mutex> lock(m_shared.mutex);
-        m_shared.lanes[lane].free.push_back(batch);  // within the room reserved for every block
-    }
-    m_shared.freed.notify_one();
+    const std::lock_guard<std::mutex> lock(m_shared.mutex);
+    std::vector<MergeBatch*>& free = m_shared.lanes[lane].free;
+    free.push_back(batch);  // within the room reserved for every block
+    Shared::Reader& reader = m_shared.readers[ReaderOf(lane)];
+    if (reader.idle && free.size() >= kWakeFree) reader.freed.notify_one();
 }
 
-// With the lock held: the input to read for next, one with room and not at its end, with the
-// fewest blocks ready; kNoLane when there is none.
-size_t MergeReadAhead::Choose() const {
+// With the lock held: the input of thread `reader` to read for next, one with room and not at
+// its end, with the fewest blocks ready; kNoLane when there is none.
+size_t MergeReadAhead::Choose(size_t reader) const {
     size_t chosen = kNoLane;
-    for (size_t lane = 0; lane < m_shared.lanes.size(); ++lane) {
+    for (size_t lane = reader; lane < m_shared.lanes.size(); lane += m_threads.size()) {
         const Shared::Lane& shared = m_shared.lanes[lane];
         if (shared.done || shared.free.empty()) continue;
         if (chosen == kNoLane || shared.ready.size() < m_shared.lanes[chosen].ready.size()) chosen = lane;
@@ -126,15 +167,25 @@ size_t MergeReadAhead::Choose() const {
     return chosen;
 }
 
-void MergeReadAhead::Run() {
+// With the lock held: wakes the merge if it waits for a lane that has a block ready.
+void MergeReadAhead::WakeWaitingMerge() {
+    const size_t waited = m_shared.waitedLane;
+    if (waited != kNoLane && !m_shared.lanes[waited].ready.empty()) m_shared.filled.notify_all();
+}
+
+void MergeReadAhead::Run(size_t reader) {
     std::unique_lock<std::mutex> lock(m_shared.mutex);
+    Shared::Reader& self = m_shared.readers[reader];
     for (;;) {
         size_t lane = kNoLane;
-        m_shared.freed.wait(lock, [&] {
+        self.idle = true;
+        self.freed.wait(lock, [&] {
             if (m_shared.stop) return true;
-            lane = Choose();
+            lane = Choose(reader);
+            if (lane == kNoLane) WakeWaitingMerge();  // there is nothing more to read for it now
             return lane != kNoLane || (m_output != nullptr && m_output->Writable());
         });
+        self.idle = false;
         if (m_shared.stop) return;
         // Reading comes first, since the merge waits for blocks; output is written only while
         // every input has its blocks in flight, and the merge writes it when that falls behind.
@@ -152,7 +203,9 @@ void MergeReadAhead::Run() {
         lock.lock();
         shared.done = batch->last;
         shared.ready.push_back(batch);  // within the room reserved for every block
-        m_shared.filled.notify_all();
+        if (m_shared.waitedLane == lane && (shared.ready.size() >= kWakeReady || shared.done)) {
+            m_shared.filled.notify_all();
+        }
     }
 }
 
@@ -209,7 +262,13 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     batch.outcomes.resize(lines.size());
     signed char* outcomes = batch.outcomes.data();
     outcomes[0] = source.first ? 1 : Sign(m_keys.CompareRecords(lines[0], source.lastLine));
-    for (size_t i = 1; i < lines.size(); ++i) outcomes[i] = Sign(m_keys.CompareRecords(lines[i], lines[i - 1]));
+    if (m_keys.IsWholeRecord()) {
+        CompareNeighbours(lines, outcomes,
+                          [this](std::string_view a, std::string_view b) { return m_keys.CompareWhole(a, b); });
+    } else {
+        CompareNeighbours(lines, outcomes,
+                          [this](std::string_view a, std::string_view b) { return m_keys.CompareRecords(a, b); });
+    }
     batch.inOrder = static_cast<size_t>(
         std::find_if(outcomes, outcomes + lines.size(), [](signed char o) { return o < 0; }) - outcomes);
     source.lastLine = lines.back();

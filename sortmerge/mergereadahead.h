@@ -1,9 +1,11 @@
-// The thread that reads ahead for the inputs of one merge. It reads each input in blocks of
-// lines, compares each line with the one before it in its file under the merge's key fields,
-// and hands the blocks to the merge in file order, a few ahead of it. When it has nothing to
-// read it writes the merge's output buffers queued for it, which takes write() calls off the
-// merge's thread. A few blocks per input are in flight at a time, so the memory used does not
-// depend on the size of the files.
+// The threads that read ahead for the inputs of one merge. They read each input in blocks of
+// lines, compare each line with the one before it in its file under the merge's key fields,
+// and hand the blocks to the merge in file order, a few ahead of it. Two threads share the
+// inputs (each reads every other one): reading and checking costs more than merging, so the
+// merge's thread mostly waits, and one reader alone would leave a core idle. A thread with
+// nothing to read writes the merge's output buffers queued for it, which takes write() calls
+// off the merge's thread. A few blocks per input are in flight at a time, so the memory used
+// does not depend on the size of the files.
 #pragma once
 
 #include <condition_variable>
@@ -66,7 +68,7 @@ public:
     // Starts reading the opened inputs, of the kind `kind`, comparing lines under a copy of
     // `keys`, and writing for `output` if there is one; from now on each input takes its lines
     // from here. Throws std::bad_alloc when the blocks cannot be had and std::system_error when
-    // the thread cannot be started.
+    // a thread cannot be started (none is left running then).
     void Start(const KeySet& keys, std::span<MergeInput* const> inputs, WriteQueue* output = nullptr,
                ReadAheadInput kind = ReadAheadInput::kMergeFile);
     void Start(const KeySet& keys, std::initializer_list<MergeInput*> inputs, WriteQueue* output = nullptr) {
@@ -76,13 +78,13 @@ public:
     // About the memory that reading one input takes: its blocks in flight.
     static constexpr size_t kBytesPerInput = size_t{3} << 20;
 
-    // Wakes the thread to look for work; for the output queue, after a buffer was queued.
+    // Wakes an idle thread to look for work; for the output queue, after a buffer was queued.
     void Wake();
 
-    // Stops the thread wherever it is. Safe to call at any time.
+    // Stops the threads wherever they are. Safe to call at any time.
     void Stop();
 
-    // Stops the thread and frees the blocks, which Start would otherwise use again.
+    // Stops the threads and frees the blocks, which Start would otherwise use again.
     void Release();
 
     // On the merge's thread: the next block of input `lane` in file order, once it is read; and
@@ -91,7 +93,7 @@ public:
     void Give(size_t lane, MergeBatch* batch);
 
 private:
-    // What the thread keeps of one input; only the thread uses it while it runs.
+    // What a thread keeps of one of its inputs; only that thread uses it while it runs.
     struct Source {
         LineReader* reader = nullptr;
         std::vector<std::unique_ptr<MergeBatch>> batches;
@@ -101,22 +103,33 @@ private:
         bool first = true;
     };
 
-    // What the thread and the merge share: only with `mutex` held.
+    // What the threads and the merge share: only with `mutex` held.
+    static constexpr size_t kMaxThreads = 2;
     struct Shared {
         struct Lane {
             std::vector<MergeBatch*> free;   // to be read into
             std::vector<MergeBatch*> ready;  // read and checked, in file order, for the merge
             bool done = false;               // the block that marks the end has been read
         };
+        struct Reader {
+            std::condition_variable freed;  // blocks of its lanes were handed back, output was queued, or stop
+            bool idle = false;              // waits for blocks to read into or output to write
+        };
         std::mutex mutex;
-        std::condition_variable freed;   // a block was handed back, output was queued, or stop
-        std::condition_variable filled;  // a block is ready for the merge
+        std::condition_variable filled;  // blocks are ready for the merge
         std::vector<Lane> lanes;
+        Reader readers[kMaxThreads];
         bool stop = false;
+        // Each side is woken only when there is enough for it to do, not for every block: a
+        // wake-up costs more than reading or merging a short block.
+        size_t waitedLane = 0;  // the lane the merge waits for, or none
     };
 
-    void Run();
-    size_t Choose() const;
+    void StartThreads(size_t count);
+    void Run(size_t reader);
+    size_t ReaderOf(size_t lane) const { return lane % m_threads.size(); }
+    size_t Choose(size_t reader) const;
+    void WakeWaitingMerge();
     void Fill(Source& source, MergeBatch& batch) const;
     void Read(Source& source, MergeBatch& batch) const;
 
@@ -125,7 +138,7 @@ private:
     WriteQueue* m_output = nullptr;
     std::vector<Source> m_sources;  // one per lane
     Shared m_shared;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;  // thread i reads the lanes i, i + n, i + 2n, ...; empty while stopped
 };
 
 }  // namespace ft

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,16 @@ public:
         }
         return WriteThroughFlush(bytes);
     }
+
+    // For a writer of many short records that fills the buffer itself: the part of the buffer
+    // not yet filled, empty once a write failed or the file is not open. Filled(n) then counts
+    // the first n bytes of it as written, before any other call.
+    std::span<char> Room() {
+        if (m_fd < 0 || m_failed) return {};
+        return {m_buffer.data() + m_used, m_buffer.size() - m_used};
+    }
+    void Filled(size_t bytes) { m_used += bytes; }
+    LineEnd GetLineEnd() const { return m_lineEnd; }
 
     // Writes one record; in CR LF mode its final newline is written as CR LF.
     bool WriteRecord(std::string_view record) {

@@ -19,13 +19,15 @@ std::string RandomLineBytes(std::mt19937& random, size_t size) {
     return bytes;
 }
 
-// The newlines in [from, to) whose line ends otherwise than `lineEnd`, byte by byte.
-std::vector<size_t> PlainOtherLineEnds(const std::string& bytes, size_t from, size_t to, LineEnd lineEnd) {
+// The newlines in [from, to) whose line ends otherwise than `lineEnd` (all of them with `all`),
+// byte by byte.
+std::vector<size_t> PlainOtherLineEnds(const std::string& bytes, size_t from, size_t to, LineEnd lineEnd,
+                                       bool all = false) {
     std::vector<size_t> found;
     for (size_t i = from; i < to; ++i) {
         if (bytes[i] != '\n') continue;
         const bool crLf = i > 0 && bytes[i - 1] == '\r';
-        if (crLf != (lineEnd == LineEnd::CRLF)) found.push_back(i);
+        if (all || crLf != (lineEnd == LineEnd::CRLF)) found.push_back(i);
     }
     return found;
 }
@@ -38,6 +40,12 @@ TEST(NewlineScanTest, MatchesPlainByteByByteScans) {
             std::int64_t newlines = 0;
             for (size_t i = from; i < to; ++i) newlines += bytes[i] == '\n';
             EXPECT_EQ(CountNewlines(bytes.data() + from, bytes.data() + to), newlines) << from << ".." << to;
+            std::vector<size_t> newlinesFound;
+            ForEachNewline(bytes.data(), from, to, [&](size_t i) {
+                newlinesFound.push_back(i);
+                return true;
+            });
+            EXPECT_EQ(newlinesFound, PlainOtherLineEnds(bytes, from, to, LineEnd::CRLF, true)) << from << ".." << to;
             for (const LineEnd lineEnd : {LineEnd::LF, LineEnd::CRLF}) {
                 std::vector<size_t> found;
                 ForEachOtherLineEnd(bytes.data(), from, to, lineEnd, [&](size_t i) {
