@@ -71,6 +71,7 @@ private:
     // The sort of an input that does not fit its budget (sortmerge/filesortparts.cpp).
     class SortedRuns;
     CommandResult SortInParts(InputFile& in, const std::string& input, const std::string& target);
+    void KeepBomRecordForRuns();
     bool WriteRun(std::int64_t count, SortedRuns& runs);
     CommandResult MergeRuns(SortedRuns& runs, const std::string& target);
     const char* EndLastLine();
@@ -138,7 +139,10 @@ private:
     LineEnd m_lineEnd = LineEnd::LF;
     bool m_notUtf8 = false;             // UTF-8 was asked for, and the input is not valid UTF-8
     const char* m_bomRecord = nullptr;  // the first record, when the byte-order mark before it is left out
-    CommandResult m_outOfMemory;        // the result for memory that runs out, made while memory is there
+    // The same record in a sort in runs, which hold it without its mark: its bytes, for the
+    // last merge to write the mark before it (empty when there is none).
+    std::string m_bomRecordInRuns;
+    CommandResult m_outOfMemory;  // the result for memory that runs out, made while memory is there
 };
 
 }  // namespace ft

@@ -118,7 +118,9 @@ CommandResult FileSorter::SortInParts(InputFile& in, const std::string& input, c
         ThrowIfStopped(m_ops.stop);
         UseBlock(part, size);
         const std::int64_t count = LayOut(firstPart, false);
+        if (firstPart && count > 0 && m_keys.LeavesOutByteOrderMark()) LeaveOutBom();
         if (firstPart && reader.AtEnd()) return SortInMemory(count, in, target);
+        if (firstPart) KeepBomRecordForRuns();
         firstPart = false;
         if (!WriteRun(count, runs)) {
             return SortFailed(kSortCannotWrite, FileProblem{runs.Folder(), m_runError, FileRole::kOutput});
@@ -140,6 +142,18 @@ CommandResult FileSorter::SortInParts(InputFile& in, const std::string& input, c
     reader.Release();
     Release();
     return MergeRuns(runs, target);
+}
+
+// A first record whose byte-order mark the keys leave out goes into its run without the mark,
+// so that the runs hold what their order compared; the last merge writes the mark before it.
+// Under a key text equal keys keep their input order in runs, so the first record comes first
+// of all records the same as it: the last merge marks the first one it writes.
+void FileSorter::KeepBomRecordForRuns() {
+    m_bomRecordInRuns.clear();
+    if (m_bomRecord == nullptr) return;
+    const std::string_view record = m_sortKey->Record(m_entries.get()[0]);
+    m_bomRecordInRuns.assign(record);
+    m_bomRecord = nullptr;
 }
 
 // Sorts the part laid out in the block and writes it to a new run. False when the run cannot
@@ -215,6 +229,7 @@ CommandResult FileSorter::MergeRuns(SortedRuns& runs, const std::string& target)
     out.WriteThrough(&merge.OutputQueue());
     if (!out.Open(target, m_ops.specialFiles))
         return SortFailed(kSortCannotWrite, FileProblem{target, out.Error(), FileRole::kOutput});
+    leftOut.markedRecord = m_bomRecordInRuns;
     ++m_mergePasses;
     if (!merge.Merge(runs.Paths(0, runs.Count()), out, &leftOut)) {
         if (merge.ReadError() != 0) return runsFailed(merge.ReadError());

@@ -11,6 +11,7 @@
 #include "framework/stoppingprogress.h"
 #include "sortmerge/mergeinput.h"
 #include "sortmerge/mergereadahead.h"
+#include "textio/utf8.h"
 
 namespace ft {
 
@@ -108,6 +109,14 @@ constexpr size_t kOutputBuffers = 4;
 constexpr size_t kOutputBufferSize = size_t{1} << 20;
 constexpr size_t kOutputQueued = 2;
 
+// Writes the byte-order mark before `record` when it is the record still to be marked, which
+// is marked only once. False when the write fails.
+bool WriteMarked(SafeOutputFile& output, std::string_view record, std::string_view& marked) {
+    if (marked.empty() || record != marked) return true;
+    marked = {};
+    return output.Write(kUtf8Bom);
+}
+
 }  // namespace
 
 RunMerge::RunMerge(const KeySet& keys, const StopToken& stop)
@@ -162,6 +171,7 @@ bool RunMerge::Merge(const std::vector<std::string>& paths, SafeOutputFile& outp
     std::string_view previous;
     std::uint64_t previousPrefix = 0;
     bool first = true;
+    std::string_view marked = leftOut != nullptr ? leftOut->markedRecord : std::string_view();
     // Under the whole-record key a record is equal on the keys exactly when it is the same
     // bytes, which differ already where the first eight do.
     const bool wholeRecord = m_keys.IsWholeRecord();
@@ -180,7 +190,7 @@ bool RunMerge::Merge(const std::vector<std::string>& paths, SafeOutputFile& outp
         if (left) {
             ++leftOut->count;
             if (leftOut->shown) leftOut->shown(record);
-        } else if (!output.WriteRecord(record)) {
+        } else if (!WriteMarked(output, record, marked) || !output.WriteRecord(record)) {
             return false;
         }
         previous = record;

@@ -22,12 +22,15 @@ namespace ft {
 
 // Which records the last merge leaves out: a record equal on the keys, or the same bytes, as the
 // record before it in the output. `shown` gets each left-out record (null: they are only
-// counted); `count` counts them.
+// counted); `count` counts them. The first record written that is the bytes `markedRecord`
+// (none when empty) is written after a UTF-8 byte-order mark: the input's first record, whose
+// mark the runs leave out.
 struct LeftOutRecords {
     bool equalKeys = false;
     bool equalRecords = false;
     std::function<void(std::string_view)> shown;
     std::int64_t count = 0;
+    std::string_view markedRecord;
 };
 
 class RunMerge {

@@ -237,6 +237,33 @@ TEST(SpilledSortTest, ByteOrderMarkStaysWithItsRecord) {
     }
 }
 
+// Under a key text in UTF-8 the byte-order mark is no character of the first record's keys in
+// runs either: the sort in runs gives the stable sort in memory, the mark before the first
+// record wherever it goes, also where the same line (without a mark) and lines with the same
+// keys come again later, and where equal keys or records are left out.
+TEST(SpilledSortTest, ByteOrderMarkIsNoCharacterOfTheKeysInRuns) {
+    const std::string firstLine = "m\xC3\xA9 1\n";
+    std::string input = "\xEF\xBB\xBF" + firstLine;
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        input += std::string(1, "amz"[random() % 3]) + "\xC3\xA9 " + std::to_string(random() % 50) + "\n";
+        if (i % 700 == 0) input += firstLine;
+    }
+    test::TempDir dir;
+    for (const int order : {kAscending, kDescending}) {
+        for (const bool skipKeys : {false, true}) {
+            SortOptions options = Options(true, skipKeys, false, order);
+            options.m_bStable = true;
+            const Sorted inMemory = Sort(dir, input, "1,2", options, 1 << 20);
+            const Sorted spilled = Sort(dir, input, "1,2", options, 8 << 10);
+            EXPECT_GE(spilled.runs, 2);
+            EXPECT_NE(inMemory.output.find("\xEF\xBB\xBF" + firstLine), std::string::npos);
+            EXPECT_TRUE(spilled.output == inMemory.output) << order << " " << skipKeys;
+            EXPECT_EQ(spilled.report, inMemory.report);
+        }
+    }
+}
+
 // --stable: the sort in memory gives the same stable order as a sort in runs.
 TEST(StableSortTest, InMemoryKeepsInputOrderOfEqualKeys) {
     const std::string input = MakeInput(Shape::Mixed, 3000, 13);
