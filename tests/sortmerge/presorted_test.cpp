@@ -28,21 +28,41 @@ struct Case {
     bool descendingTaken;  // and by the descending one
 };
 
+// Sorted lines in the order of a sort that compares lines without their newline: a line
+// that is the beginning of another followed by a tab comes before it there, after it here (the
+// newline that ends it orders above the tab).
+std::vector<std::string> OrderOfAnotherTool(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 std::vector<Case> Cases() {
-    std::vector<std::string> sorted = PoolLines(3000, 7);
+    std::vector<std::string> sorted = PoolLines(20000, 7);
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
-    std::vector<std::string> lastFirst = sorted;
-    std::rotate(lastFirst.begin(), lastFirst.end() - 1, lastFirst.end());
+    std::vector<std::string> nearPlaces = sorted;
+    std::swap(nearPlaces[700], nearPlaces[705]);
+    std::vector<std::string> otherTool = PoolLines(20000, 9);
+    for (const char* line : {"copyright", "copyright\t2005", "copyright\t2006", "files", "files\t*"}) {
+        otherTool.insert(otherTool.end(), 40, line);
+    }
+    otherTool = OrderOfAnotherTool(otherTool);
+    std::vector<std::string> otherToolReversed(otherTool.rbegin(), otherTool.rend());
+    std::vector<std::string> firstHundredLast = sorted;
+    std::rotate(firstHundredLast.begin(), firstHundredLast.begin() + 100, firstHundredLast.end());
     std::vector<std::string> swapped = sorted;
-    std::swap(swapped[1500], swapped[2200]);
+    std::swap(swapped[5000], swapped[16000]);
     return {{"Sorted", sorted, true, true},
             {"Reversed", reversed, true, true},
             {"AllTheSame", std::vector<std::string>(2000, "zelfde"), true, true},
             {"TwoLines", {"a", "b"}, true, true},
-            {"LastLineFirst", lastFirst, false, false},
+            {"TwoNeighboursSwapped", nearPlaces, true, true},
+            {"SortedByAnotherTool", otherTool, true, true},
+            {"ReversedByAnotherTool", otherToolReversed, true, true},
+            // One disorder each, but mending them moves more entries than there are.
+            {"FirstHundredLast", firstHundredLast, false, false},
             {"TwoSwappedFarApart", swapped, false, false},
-            {"Unordered", PoolLines(3000, 8), false, false}};
+            {"Unordered", PoolLines(20000, 8), false, false}};
 }
 
 // A table over the lines as the sort lays it out, run through the check; the records it ends
@@ -65,18 +85,23 @@ TEST(PresortedTest, TakesOnlyOrderedTablesAndMarksTheSameRecords) {
                     const std::string_view record = key.Record(offset);
                     key.SetEntry(entries.emplace_back(), record.data(), record.size());
                 }
-                const std::vector<SortEntry> before = entries;
                 const auto last = static_cast<std::int64_t>(entries.size()) - 1;
                 const bool taken = TakeOrderAsItStands(key, entries.data(), 0, last, threads, NeverStopped());
                 const std::string where =
                     std::string(c.name) + " order " + std::to_string(order) + " threads " + std::to_string(threads);
                 ASSERT_EQ(taken, order == kAscending ? c.ascendingTaken : c.descendingTaken) << where;
-                for (size_t k = 0; k < entries.size(); ++k) {
-                    if (!taken) {
-                        ASSERT_TRUE(entries[k].offset == before[k].offset && !entries[k].IsSameAsBefore()) << where;
-                        continue;
+                if (!taken) {
+                    // Left for the sort: the same entries in an order of theirs, none marked.
+                    std::vector<std::uint64_t> offsetsAfter;
+                    for (const SortEntry& entry : entries) {
+                        ASSERT_FALSE(entry.IsSameAsBefore()) << where;
+                        offsetsAfter.push_back(entry.offset);
                     }
-                    if (k == 0) continue;
+                    std::sort(offsetsAfter.begin(), offsetsAfter.end());
+                    ASSERT_EQ(offsetsAfter, offsets) << where;
+                    continue;
+                }
+                for (size_t k = 1; k < entries.size(); ++k) {
                     const std::string_view a = key.Record(entries[k - 1]);
                     const std::string_view b = key.Record(entries[k]);
                     ASSERT_LE(keys.CompareRecords(a, b), 0) << where << " at " << k;
