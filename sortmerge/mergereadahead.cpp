@@ -20,8 +20,8 @@ constexpr size_t kMaxLines = 1 << 13;
 
 constexpr size_t kNoLane = static_cast<size_t>(-1);
 
-// The thread, idle, is woken when a lane has this many blocks to read into; the merge, waiting
-// for a lane, when it has this many ready (or its last one).
+// A reading thread, idle, is woken when one of its lanes has this many blocks to read into; the
+// merge, waiting for a lane, when the lane has this many ready (or its last one).
 constexpr size_t kWakeFree = kBatches / 2;
 constexpr size_t kWakeReady = 2;
 
