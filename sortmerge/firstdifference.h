@@ -33,8 +33,8 @@ inline size_t FirstDifference(const unsigned char* a, const unsigned char* b, si
     return j;
 }
 
-namespace detail {
-
+// The `Word` at `bytes` with the first byte the most significant: words so loaded order as
+// their bytes do.
 template <typename Word>
 Word LoadBigEndian(const unsigned char* bytes) {
     Word word;
@@ -49,6 +49,8 @@ Word LoadBigEndian(const unsigned char* bytes) {
     return word;
 }
 
+namespace detail {
+
 // The order of two words loaded big-endian: the order of their bytes.
 template <typename Word>
 int CompareWords(Word a, Word b) {
@@ -61,7 +63,6 @@ int CompareWords(Word a, Word b) {
 // (the second ending at n, over bytes the first found equal), longer ones from byte 16 by memcmp.
 inline int CompareBytes(const unsigned char* a, const unsigned char* b, size_t n) {
     using detail::CompareWords;
-    using detail::LoadBigEndian;
     if (n >= 8) {
         const auto a0 = LoadBigEndian<std::uint64_t>(a);
         const auto b0 = LoadBigEndian<std::uint64_t>(b);

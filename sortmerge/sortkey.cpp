@@ -1,9 +1,9 @@
 #include "sortmerge/sortkey.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "sortmerge/firstdifference.h"
 #include "sortmerge/keycharacters.h"
 
 namespace ft {
@@ -94,10 +94,7 @@ void SortKey::Deepen(SortEntry& entry, std::uint64_t newOffset) const {
 
 namespace {
 std::uint64_t BigEndianWord(const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word;
+    return LoadBigEndian<std::uint64_t>(reinterpret_cast<const unsigned char*>(bytes));
 }
 
 // The word with only its first `keep` bytes (0..8), the most significant ones.
