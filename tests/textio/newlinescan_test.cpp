@@ -19,15 +19,21 @@ std::string RandomLineBytes(std::mt19937& random, size_t size) {
     return bytes;
 }
 
-// The newlines in [from, to) whose line ends otherwise than `lineEnd` (all of them with `all`),
-// byte by byte.
-std::vector<size_t> PlainOtherLineEnds(const std::string& bytes, size_t from, size_t to, LineEnd lineEnd,
-                                       bool all = false) {
+// The newlines in [from, to), byte by byte.
+std::vector<size_t> PlainNewlines(const std::string& bytes, size_t from, size_t to) {
     std::vector<size_t> found;
     for (size_t i = from; i < to; ++i) {
-        if (bytes[i] != '\n') continue;
+        if (bytes[i] == '\n') found.push_back(i);
+    }
+    return found;
+}
+
+// The newlines in [from, to) whose line ends otherwise than `lineEnd`, byte by byte.
+std::vector<size_t> PlainOtherLineEnds(const std::string& bytes, size_t from, size_t to, LineEnd lineEnd) {
+    std::vector<size_t> found;
+    for (const size_t i : PlainNewlines(bytes, from, to)) {
         const bool crLf = i > 0 && bytes[i - 1] == '\r';
-        if (all || crLf != (lineEnd == LineEnd::CRLF)) found.push_back(i);
+        if (crLf != (lineEnd == LineEnd::CRLF)) found.push_back(i);
     }
     return found;
 }
@@ -37,15 +43,14 @@ TEST(NewlineScanTest, MatchesPlainByteByByteScans) {
     const std::string bytes = RandomLineBytes(random, 200);
     for (size_t from = 0; from < 40; ++from) {
         for (size_t to = from; to <= bytes.size(); to += 1 + to % 3) {
-            std::int64_t newlines = 0;
-            for (size_t i = from; i < to; ++i) newlines += bytes[i] == '\n';
+            const auto newlines = static_cast<std::int64_t>(PlainNewlines(bytes, from, to).size());
             EXPECT_EQ(CountNewlines(bytes.data() + from, bytes.data() + to), newlines) << from << ".." << to;
             std::vector<size_t> newlinesFound;
             ForEachNewline(bytes.data(), from, to, [&](size_t i) {
                 newlinesFound.push_back(i);
                 return true;
             });
-            EXPECT_EQ(newlinesFound, PlainOtherLineEnds(bytes, from, to, LineEnd::CRLF, true)) << from << ".." << to;
+            EXPECT_EQ(newlinesFound, PlainNewlines(bytes, from, to)) << from << ".." << to;
             for (const LineEnd lineEnd : {LineEnd::LF, LineEnd::CRLF}) {
                 std::vector<size_t> found;
                 ForEachOtherLineEnd(bytes.data(), from, to, lineEnd, [&](size_t i) {
