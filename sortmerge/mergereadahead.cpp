@@ -20,8 +20,8 @@ constexpr size_t kMaxLines = 1 << 13;
 
 constexpr size_t kNoLane = static_cast<size_t>(-1);
 
-// A reading thread, idle, is woken when one of its lanes has this many blocks to read into; the
-// merge, waiting for a lane, when the lane has this many ready (or its last one).
+// The reading thread, idle, is woken when a lane has this many blocks to read into; the merge,
+// waiting for a lane, when the lane has this many ready (or its last one).
 constexpr size_t kWakeFree = kBatches / 2;
 constexpr size_t kWakeReady = 2;
 
@@ -85,22 +85,8 @@ void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inpu
         input->ReadThrough(this, lane);
         ++lane;
     }
-    StartThreads(std::min(kMaxThreads, inputs.size()));
-}
-
-// Starts `count` threads; where one cannot be started, stops those that were and passes the
-// exception on.
-void MergeReadAhead::StartThreads(size_t count) {
-    for (Shared::Reader& reader : m_shared.readers) reader.idle = false;
-    m_threads.reserve(count);
-    try {
-        // Run asks how many threads there are (ReaderOf), so none runs before all are counted.
-        const std::lock_guard<std::mutex> lock(m_shared.mutex);
-        for (size_t reader = 0; reader < count; ++reader) m_threads.emplace_back(&MergeReadAhead::Run, this, reader);
-    } catch (const std::system_error&) {
-        Stop();
-        throw;
-    }
+    m_shared.idle = false;
+    m_thread = std::thread(&MergeReadAhead::Run, this);
 }
 
 void MergeReadAhead::Stop() {
@@ -108,9 +94,8 @@ void MergeReadAhead::Stop() {
         const std::lock_guard<std::mutex> lock(m_shared.mutex);
         m_shared.stop = true;
     }
-    for (Shared::Reader& reader : m_shared.readers) reader.freed.notify_all();
-    for (std::thread& thread : m_threads) thread.join();
-    m_threads.clear();
+    m_shared.freed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
     m_shared.stop = false;
 }
 
@@ -123,27 +108,23 @@ void MergeReadAhead::Release() {
 void MergeReadAhead::Wake() {
     // Under the lock, so that the wake comes after a thread's check of the queue and is not lost.
     const std::lock_guard<std::mutex> lock(m_shared.mutex);
-    for (size_t reader = 0; reader < m_threads.size(); ++reader) {
-        if (m_shared.readers[reader].idle) {
-            m_shared.readers[reader].freed.notify_one();
-            return;
-        }
-    }
+    if (m_shared.idle) m_shared.freed.notify_one();
 }
 
 MergeBatch* MergeReadAhead::Take(size_t lane) {
     std::unique_lock<std::mutex> lock(m_shared.mutex);
     Shared::Lane& shared = m_shared.lanes[lane];
     if (shared.ready.empty()) {
-        // The lane's thread may be idle with fewer blocks to read into than wake it: it must read now.
-        Shared::Reader& reader = m_shared.readers[ReaderOf(lane)];
-        if (reader.idle) reader.freed.notify_one();
+        // The thread may be idle with fewer blocks to read into than wake it: it must read now.
+        if (m_shared.idle) m_shared.freed.notify_one();
         m_shared.waitedLane = lane;
         m_shared.filled.wait(lock, [&] { return !shared.ready.empty(); });
         m_shared.waitedLane = kNoLane;
     }
     MergeBatch* batch = shared.ready.front();
     shared.ready.erase(shared.ready.begin());
+    lock.unlock();
+    if (m_kind == ReadAheadInput::kMergeFile) Compare(*batch);
     return batch;
 }
 
@@ -151,15 +132,14 @@ void MergeReadAhead::Give(size_t lane, MergeBatch* batch) {
     const std::lock_guard<std::mutex> lock(m_shared.mutex);
     std::vector<MergeBatch*>& free = m_shared.lanes[lane].free;
     free.push_back(batch);  // within the room reserved for every block
-    Shared::Reader& reader = m_shared.readers[ReaderOf(lane)];
-    if (reader.idle && free.size() >= kWakeFree) reader.freed.notify_one();
+    if (m_shared.idle && free.size() >= kWakeFree) m_shared.freed.notify_one();
 }
 
-// With the lock held: the input of thread `reader` to read for next, one with room and not at
-// its end, with the fewest blocks ready; kNoLane when there is none.
-size_t MergeReadAhead::Choose(size_t reader) const {
+// With the lock held: the input to read for next, one with room and not at its end, with the
+// fewest blocks ready; kNoLane when there is none.
+size_t MergeReadAhead::Choose() const {
     size_t chosen = kNoLane;
-    for (size_t lane = reader; lane < m_shared.lanes.size(); lane += m_threads.size()) {
+    for (size_t lane = 0; lane < m_shared.lanes.size(); ++lane) {
         const Shared::Lane& shared = m_shared.lanes[lane];
         if (shared.done || shared.free.empty()) continue;
         if (chosen == kNoLane || shared.ready.size() < m_shared.lanes[chosen].ready.size()) chosen = lane;
@@ -173,19 +153,18 @@ void MergeReadAhead::WakeWaitingMerge() {
     if (waited != kNoLane && !m_shared.lanes[waited].ready.empty()) m_shared.filled.notify_all();
 }
 
-void MergeReadAhead::Run(size_t reader) {
+void MergeReadAhead::Run() {
     std::unique_lock<std::mutex> lock(m_shared.mutex);
-    Shared::Reader& self = m_shared.readers[reader];
     for (;;) {
         size_t lane = kNoLane;
-        self.idle = true;
-        self.freed.wait(lock, [&] {
+        m_shared.idle = true;
+        m_shared.freed.wait(lock, [&] {
             if (m_shared.stop) return true;
-            lane = Choose(reader);
+            lane = Choose();
             if (lane == kNoLane) WakeWaitingMerge();  // there is nothing more to read for it now
             return lane != kNoLane || (m_output != nullptr && m_output->Writable());
         });
-        self.idle = false;
+        m_shared.idle = false;
         if (m_shared.stop) return;
         // Reading comes first, since the merge waits for blocks; output is written only while
         // every input has its blocks in flight, and the merge writes it when that falls behind.
@@ -224,7 +203,7 @@ void MergeReadAhead::Fill(Source& source, MergeBatch& batch) const {
     }
 }
 
-// Reads the next block and compares each of its lines with the line before it.
+// Reads the next block.
 void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     LineReader& reader = *source.reader;
     LineBlock& block = batch.lines;
@@ -258,10 +237,20 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
         lines[0].remove_prefix(kUtf8Bom.size());
         batch.bomLeftOut = true;
     }
+    batch.first = source.first;
+    batch.before = source.lastLine;
+    source.lastLine = lines.back();
+    source.first = false;
+}
 
+// On the merge's thread: compares each line of a block of a merge's input with the line before
+// it, and marks where the lines stop being in order.
+void MergeReadAhead::Compare(MergeBatch& batch) const {
+    const std::vector<std::string_view>& lines = batch.lines.lines;
+    if (lines.empty()) return;
     batch.outcomes.resize(lines.size());
     signed char* outcomes = batch.outcomes.data();
-    outcomes[0] = source.first ? 1 : Sign(m_keys.CompareRecords(lines[0], source.lastLine));
+    outcomes[0] = batch.first ? 1 : Sign(m_keys.CompareRecords(lines[0], batch.before));
     if (m_keys.IsWholeRecord()) {
         CompareNeighbours(lines, outcomes,
                           [this](std::string_view a, std::string_view b) { return m_keys.CompareWhole(a, b); });
@@ -271,8 +260,6 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     }
     batch.inOrder = static_cast<size_t>(
         std::find_if(outcomes, outcomes + lines.size(), [](signed char o) { return o < 0; }) - outcomes);
-    source.lastLine = lines.back();
-    source.first = false;
 }
 
 }  // namespace ft
