@@ -123,8 +123,13 @@ MergeBatch* MergeReadAhead::Take(size_t lane) {
     }
     MergeBatch* batch = shared.ready.front();
     shared.ready.erase(shared.ready.begin());
+    if (m_shared.comparing == batch) {
+        m_shared.mergeWaitsForCompare = true;
+        m_shared.filled.wait(lock, [&] { return m_shared.comparing != batch; });
+        m_shared.mergeWaitsForCompare = false;
+    }
     lock.unlock();
-    if (m_kind == ReadAheadInput::kMergeFile) Compare(*batch);
+    if (!batch->compared) Compare(*batch);
     return batch;
 }
 
@@ -147,6 +152,18 @@ size_t MergeReadAhead::Choose() const {
     return chosen;
 }
 
+// With the lock held: a ready block of a merge's input whose lines are not compared yet, the
+// first one of its lane; none when there is none.
+MergeBatch* MergeReadAhead::NotCompared() const {
+    if (m_kind != ReadAheadInput::kMergeFile) return nullptr;
+    for (const Shared::Lane& shared : m_shared.lanes) {
+        for (MergeBatch* batch : shared.ready) {
+            if (!batch->compared) return batch;
+        }
+    }
+    return nullptr;
+}
+
 // With the lock held: wakes the merge if it waits for a lane that has a block ready.
 void MergeReadAhead::WakeWaitingMerge() {
     const size_t waited = m_shared.waitedLane;
@@ -157,21 +174,31 @@ void MergeReadAhead::Run() {
     std::unique_lock<std::mutex> lock(m_shared.mutex);
     for (;;) {
         size_t lane = kNoLane;
+        bool write = false;
+        MergeBatch* compare = nullptr;
         m_shared.idle = true;
         m_shared.freed.wait(lock, [&] {
             if (m_shared.stop) return true;
             lane = Choose();
-            if (lane == kNoLane) WakeWaitingMerge();  // there is nothing more to read for it now
-            return lane != kNoLane || (m_output != nullptr && m_output->Writable());
+            if (lane != kNoLane) return true;
+            WakeWaitingMerge();  // there is nothing more to read for it now
+            write = m_output != nullptr && m_output->Writable();
+            compare = write ? nullptr : NotCompared();
+            return write || compare != nullptr;
         });
         m_shared.idle = false;
         if (m_shared.stop) return;
-        // Reading comes first, since the merge waits for blocks; output is written only while
-        // every input has its blocks in flight, and the merge writes it when that falls behind.
-        if (lane == kNoLane) {
+        // Reading comes first, since the merge waits for blocks; output is written and lines
+        // compared only while every input has its blocks in flight, and the merge does both
+        // itself when that falls behind.
+        if (write) {
             lock.unlock();
             m_output->WriteOne();
             lock.lock();
+            continue;
+        }
+        if (compare != nullptr) {
+            CompareHere(lock, *compare);
             continue;
         }
         Shared::Lane& shared = m_shared.lanes[lane];
@@ -188,6 +215,17 @@ void MergeReadAhead::Run() {
     }
 }
 
+// With the lock held: compares the lines of a ready block without the lock, unless the merge
+// takes it first.
+void MergeReadAhead::CompareHere(std::unique_lock<std::mutex>& lock, MergeBatch& batch) {
+    m_shared.comparing = &batch;
+    lock.unlock();
+    Compare(batch);
+    lock.lock();
+    m_shared.comparing = nullptr;
+    if (m_shared.mergeWaitsForCompare) m_shared.filled.notify_all();
+}
+
 // Reads the next block into `batch`. A line too long for the memory left ends the input there,
 // as a failure the merge reports.
 void MergeReadAhead::Fill(Source& source, MergeBatch& batch) const {
@@ -197,6 +235,7 @@ void MergeReadAhead::Fill(Source& source, MergeBatch& batch) const {
         batch.lines.lines.clear();
         batch.outcomes.clear();
         batch.inOrder = 0;
+        batch.compared = true;
         batch.last = true;
         batch.failure = InputFailure::kOutOfMemory;
         batch.error = ENOMEM;
@@ -210,6 +249,7 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     batch.failure = InputFailure::kNone;
     batch.error = 0;
     batch.bomLeftOut = false;
+    batch.compared = true;  // until there are lines to compare
     batch.last = !reader.ReadBlock(block, kMaxLines);
     if (batch.last) {
         if (reader.Failed()) {
@@ -239,15 +279,15 @@ void MergeReadAhead::Read(Source& source, MergeBatch& batch) const {
     }
     batch.first = source.first;
     batch.before = source.lastLine;
+    batch.compared = false;
     source.lastLine = lines.back();
     source.first = false;
 }
 
-// On the merge's thread: compares each line of a block of a merge's input with the line before
-// it, and marks where the lines stop being in order.
+// Compares each line of a block of a merge's input with the line before it, and marks where
+// the lines stop being in order.
 void MergeReadAhead::Compare(MergeBatch& batch) const {
     const std::vector<std::string_view>& lines = batch.lines.lines;
-    if (lines.empty()) return;
     batch.outcomes.resize(lines.size());
     signed char* outcomes = batch.outcomes.data();
     outcomes[0] = batch.first ? 1 : Sign(m_keys.CompareRecords(lines[0], batch.before));
@@ -260,6 +300,7 @@ void MergeReadAhead::Compare(MergeBatch& batch) const {
     }
     batch.inOrder = static_cast<size_t>(
         std::find_if(outcomes, outcomes + lines.size(), [](signed char o) { return o < 0; }) - outcomes);
+    batch.compared = true;
 }
 
 }  // namespace ft

@@ -1,11 +1,12 @@
 // The thread that reads ahead for the inputs of one merge. It reads each input in blocks of
-// lines and hands the blocks to the merge in file order, a few ahead of it; the merge's thread
-// compares each line with the one before it in its file, under the merge's key fields, as it
-// takes a block. Reading (the system's copy and the search for newlines) costs about as much as
-// checking and merging, so the two threads share the work evenly on two cores; a third thread
-// would only make them take turns. When the thread has nothing to read it writes the merge's
-// output buffers queued for it, which takes write() calls off the merge's thread. A few blocks
-// per input are in flight at a time, so the memory used does not depend on the size of the files.
+// lines and hands the blocks to the merge in file order, a few ahead of it. Each line of a
+// merge's input is compared with the one before it in its file, under the merge's key fields:
+// by this thread when it has nothing to read, else by the merge's thread as it takes the block.
+// Likewise the merge's output buffers are written by this thread when it has nothing to read,
+// else by the merge's thread. Reading (the system's copy and the search for newlines) costs
+// about as much as checking and merging, so the two threads share the work on two cores; a
+// third thread would only make them take turns. A few blocks per input are in flight at a
+// time, so the memory used does not depend on the size of the files.
 #pragma once
 
 #include <condition_variable>
@@ -46,6 +47,7 @@ struct MergeBatch {
     std::optional<LineEnd> firstLineEnd;  // the file's first line end, once a line had one of its own
     bool first = false;                   // holds the file's first line
     bool bomLeftOut = false;              // the file's first line, in this block, begins after its byte-order mark
+    bool compared = false;                // the outcomes and inOrder are set
     bool last = false;                    // holds no lines: the input ends here
     InputFailure failure = InputFailure::kNone;  // ... before the end of the file
     int error = 0;                               // the system's error number of a failed read
@@ -118,7 +120,9 @@ private:
         std::condition_variable freed;   // blocks were handed back, output was queued, or stop
         std::condition_variable filled;  // blocks are ready for the merge
         std::vector<Lane> lanes;
-        bool idle = false;  // the thread waits for blocks to read into or output to write
+        bool idle = false;                // the thread waits for blocks to read into or output to write
+        MergeBatch* comparing = nullptr;  // a ready block whose lines the thread compares
+        bool mergeWaitsForCompare = false;
         bool stop = false;
         // Each side is woken only when there is enough for it to do, not for every block: a
         // wake-up costs more than reading or merging a short block.
@@ -127,9 +131,11 @@ private:
 
     void Run();
     size_t Choose() const;
+    MergeBatch* NotCompared() const;
     void WakeWaitingMerge();
     void Fill(Source& source, MergeBatch& batch) const;
     void Read(Source& source, MergeBatch& batch) const;
+    void CompareHere(std::unique_lock<std::mutex>& lock, MergeBatch& batch);
     void Compare(MergeBatch& batch) const;
 
     KeySet m_keys;

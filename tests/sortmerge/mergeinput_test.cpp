@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/tempdir.h"
@@ -33,31 +35,12 @@ std::vector<std::string> PlainRecords(const std::string& bytes) {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
-// A block holds at most 8,192 lines. With lines of 8 bytes the reader's buffer holds more, so
-// the first blocks end exactly there, and the lines on either side of each boundary are
-// compared across it: an equal pair at the first boundary, a step down at the second, a step
-// up at the third. Past them a line longer than the reader's buffer and CR LF lines move the
-// boundaries elsewhere; the file ends without a newline. Every line and every outcome is
-// checked against a plain reading, and the current and previous lines stay readable as the
-// input goes on.
-TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
-    constexpr size_t kBlockLines = 8192;
-    std::vector<std::string> lines;
-    lines.reserve(4 * kBlockLines + 20002);
-    for (size_t i = 0; i < 4 * kBlockLines; ++i) lines.push_back(std::to_string(1000000 + i) + "\n");
-    lines[kBlockLines] = lines[kBlockLines - 1];  // equal across the first boundary
-    lines[2 * kBlockLines] = "0\n";               // below its predecessor across the second
-    lines.push_back("9" + std::string(300000, 'x') + "\n");
-    for (int i = 0; i < 20000; ++i) lines.push_back("9y" + std::to_string(1000000 + i) + (i % 3 == 0 ? "\r\n" : "\n"));
-    lines.push_back("9z");
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line;
-    test::TempDir dir;
-    const std::string path = dir.File("in.txt");
-    test::WriteBytes(path, bytes);
-
-    KeySet keys;
-    ASSERT_EQ(keys.ParseKeyPositions(""), 0);
+// Reads `path` through a read-ahead, checking every line and its outcome against a plain
+// reading, and that the current and previous lines stay readable as the input goes on. With
+// `pause`, the lines are taken only after the reading thread had time to fill every block it
+// may hold ahead, and to compare their lines itself.
+void ExpectLinesAndOutcomes(const std::string& path, const KeySet& keys, bool pause) {
+    const std::string bytes = test::ReadBytes(path);
     const std::vector<std::string> expected = PlainRecords(bytes);
     std::vector<int> expectedOutcomes{1};
     for (size_t i = 1; i < expected.size(); ++i) {
@@ -68,6 +51,7 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
     ASSERT_TRUE(input.Open(path));
     MergeReadAhead ahead;
     ahead.Start(keys, {&input});
+    if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::vector<int> outcomes;
     std::string_view line;
     std::string_view previous;
@@ -90,11 +74,42 @@ TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
     EXPECT_EQ(n, expected.size());
     EXPECT_EQ(input.Tell(), bytes.size());
     EXPECT_EQ(outcomes, expectedOutcomes);
-    ASSERT_GT(outcomes.size(), 3 * kBlockLines + 1);
-    EXPECT_EQ(outcomes[kBlockLines], 0);
-    EXPECT_LT(outcomes[2 * kBlockLines], 0);
-    EXPECT_GT(outcomes[3 * kBlockLines], 0);
     EXPECT_EQ(input.FirstLineEnd(), LineEnd::LF);
+}
+
+// A block holds at most 8,192 lines. With lines of 8 bytes the reader's buffer holds more, so
+// the first blocks end exactly there, and the lines on either side of each boundary are
+// compared across it: an equal pair at the first boundary, a step down at the second, a step
+// up at the third. Past them a line longer than the reader's buffer and CR LF lines move the
+// boundaries elsewhere; the file ends without a newline. A block's lines are compared by the
+// reading thread when it has nothing to read, else by the thread that takes the block: lines
+// taken at once (mostly the taking thread) and after a pause (mostly the reading thread).
+TEST(MergeInputTest, GivesEachLineWithItsOrderOutcomeAcrossBlocks) {
+    constexpr size_t kBlockLines = 8192;
+    std::vector<std::string> lines;
+    lines.reserve(4 * kBlockLines + 20002);
+    for (size_t i = 0; i < 4 * kBlockLines; ++i) lines.push_back(std::to_string(1000000 + i) + "\n");
+    lines[kBlockLines] = lines[kBlockLines - 1];  // equal across the first boundary
+    lines[2 * kBlockLines] = "0\n";               // below its predecessor across the second
+    lines.push_back("9" + std::string(300000, 'x') + "\n");
+    for (int i = 0; i < 20000; ++i) lines.push_back("9y" + std::to_string(1000000 + i) + (i % 3 == 0 ? "\r\n" : "\n"));
+    lines.push_back("9z");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line;
+    test::TempDir dir;
+    const std::string path = dir.File("in.txt");
+    test::WriteBytes(path, bytes);
+    KeySet keys;
+    ASSERT_EQ(keys.ParseKeyPositions(""), 0);
+    // The boundaries hold what they should.
+    EXPECT_EQ(keys.CompareRecords(lines[kBlockLines], lines[kBlockLines - 1]), 0);
+    EXPECT_LT(keys.CompareRecords(lines[2 * kBlockLines], lines[2 * kBlockLines - 1]), 0);
+    EXPECT_GT(keys.CompareRecords(lines[3 * kBlockLines], lines[3 * kBlockLines - 1]), 0);
+
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "lines taken after a pause" : "lines taken at once");
+        ExpectLinesAndOutcomes(path, keys, pause);
+    }
 }
 
 // The merge may stop early (an order error, a failed write): stopping while the thread waits
