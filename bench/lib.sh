@@ -38,6 +38,14 @@ bench_median() {
   sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
 }
 
+# Wall seconds of one run of a shell command, to the microsecond (/usr/bin/time gives only
+# hundredths, a tenth of a merge's time).
+bench_seconds() {
+  local start=$EPOCHREALTIME
+  sh -c "$1" >/dev/null 2>&1
+  awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.6f\n", e - s }'
+}
+
 # Wall seconds of OURS and THEIRS, side by side; prints both, the ratio and whether it is at
 # most TARGET. Sets BENCH_RATIO. Exit status 0 either way: a missed target is reported, not fatal.
 #   bench_compare NAME TARGET OURS THEIRS [PREPARE]
@@ -53,8 +61,8 @@ bench_compare() {
   else
     local i a="" b=""
     for ((i = 0; i < BENCH_RUNS; i++)); do
-      eval "$prepare"; /usr/bin/time -f %e -o "$BENCH_WORK/t" sh -c "$ours" >/dev/null 2>&1; a+="$(tail -1 "$BENCH_WORK/t") "
-      eval "$prepare"; /usr/bin/time -f %e -o "$BENCH_WORK/t" sh -c "$theirs" >/dev/null 2>&1; b+="$(tail -1 "$BENCH_WORK/t") "
+      eval "$prepare"; a+="$(bench_seconds "$ours") "
+      eval "$prepare"; b+="$(bench_seconds "$theirs") "
     done
     t_ours=$(printf '%s\n' $a | bench_median)
     t_theirs=$(printf '%s\n' $b | bench_median)

@@ -7,19 +7,23 @@
 #   -c 3 (in A and B)   against  LC_ALL=C comm -12 A B
 # Each output is removed before every run, so no run pays for truncating the previous one. Prints
 # the wall-time ratios (target: at most 0.3) and the peak memory of the merge (bound: 32 MB,
-# whatever the size of the inputs), after checking that the outputs agree byte for byte.
+# whatever the size of the inputs), after checking that the outputs agree byte for byte. A merge
+# takes a fifth of a second, and this machine's times move by more than a tenth from one batch of
+# runs to the next, so ours and the peer's are timed in turns, eleven runs each, and the medians
+# compared.
 # With a key (-k 1,8) the merge first reads both inputs once to settle their encoding; that
 # reading is timed against the same merge told the encoding it settles on (--encoding bytes for
 # the mixed shape, which holds Windows-1252 bytes; utf-8 for the words shape), which skips it
-# (target: at most 1.1). The two differ by a few per cent, less than this machine's times move
-# from one run to the next, so they are timed in turns, eleven runs each, and the medians compared.
-#   bench/merge_bench.sh [MEGABYTES]      (default 100; BENCH_RUNS, BENCH_INTERLEAVE: see lib.sh)
+# (target: at most 1.1).
+#   bench/merge_bench.sh [MEGABYTES]      (default 100; BENCH_RUNS: see lib.sh, default 11 here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+BENCH_RUNS=${BENCH_RUNS:-11}
 . bench/lib.sh
 megabytes=${1:-100}
 bench_build
 out=$BENCH_WORK/out
+BENCH_INTERLEAVE=1
 
 # The outputs must agree: code 5 is sort -m on inputs without CR, and comm -12 pairs equal lines
 # one to one as code 3 does.
@@ -48,7 +52,7 @@ for shape in mixed words; do
   bench_report_peak "$(bench_peak_kb "$FILETOOLS" merge -c 3 "$a" "$b" "$out")" $((32 * 1024))
   settled=bytes
   [ "$shape" = words ] && settled=utf-8
-  BENCH_INTERLEAVE=1 BENCH_RUNS=11 bench_compare "merge $shape -k 1,8 auto/$settled" 1.1 \
+  bench_compare "merge $shape -k 1,8 auto/$settled" 1.1 \
     "$FILETOOLS merge -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" \
     "$FILETOOLS merge --encoding $settled -c 5 -k 1,8 $a $b $out >/dev/null 2>&1" "rm -f $out"
 done
