@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/bytebuffer.h"
 #include "textio/lineend.h"
 #include "textio/specialfiles.h"
 
@@ -117,7 +118,7 @@ private:
     int m_error = 0;
     std::string m_target;
     std::string m_tempPath;
-    std::vector<char> m_buffer;
+    ByteBuffer m_buffer;  // not filled with zeros: its pages are had when first written
     size_t m_used = 0;
     WriteQueue* m_queue = nullptr;
 };

@@ -7,7 +7,9 @@
 namespace ft {
 
 WriteQueue::WriteQueue(size_t buffers, size_t size, size_t maxQueued) : m_size(size), m_maxQueued(maxQueued) {
-    for (size_t i = 1; i < buffers; ++i) m_free.emplace_back(size);
+    // The buffers are not filled with zeros: their pages are had when first written.
+    m_free.resize(buffers - 1);
+    for (ByteBuffer& buffer : m_free) buffer.resize(size);
 }
 
 void WriteQueue::Start(int fd) {
@@ -23,7 +25,7 @@ void WriteQueue::Start(int fd) {
     m_error = 0;
 }
 
-bool WriteQueue::Hand(std::vector<char>& full, size_t used) {
+bool WriteQueue::Hand(ByteBuffer& full, size_t used) {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_failed) return false;

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <vector>
 
+#include "textio/bytebuffer.h"
+
 namespace ft {
 
 class WriteQueue {
@@ -35,7 +37,7 @@ public:
 
     // Queues the first `used` bytes of `full` and puts an empty buffer of the queue's size in
     // its place. False when a write has failed; nothing is written after that.
-    bool Hand(std::vector<char>& full, size_t used);
+    bool Hand(ByteBuffer& full, size_t used);
 
     // Writes the oldest queued buffer, unless another thread is writing one. False when there
     // was nothing this thread could write.
@@ -58,7 +60,7 @@ public:
 
 private:
     struct Chunk {
-        std::vector<char> bytes;
+        ByteBuffer bytes;
         size_t used = 0;
     };
 
@@ -73,7 +75,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_written;  // a write ended
     std::deque<Chunk> m_queued;         // in file order
-    std::vector<std::vector<char>> m_free;
+    std::vector<ByteBuffer> m_free;
     std::atomic<bool> m_writable{false};  // for Writable
     bool m_writing = false;               // a thread is writing a buffer taken from the queue
     bool m_failed = false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +56,9 @@ TEST(WriteQueueTest, AFailedWriteIsReportedAndEndsTheWriting) {
     ASSERT_GE(fd, 0);
     WriteQueue queue(2, 16, 0);
     queue.Start(fd);
-    std::vector<char> buffer(16, 'x');
+    ByteBuffer buffer;
+    buffer.resize(16);
+    std::memset(buffer.data(), 'x', buffer.size());
     EXPECT_FALSE(queue.Hand(buffer, 16)) << "the filling thread wrote it at once, and failed";
     EXPECT_EQ(buffer.size(), 16u) << "an empty buffer came back all the same";
     EXPECT_FALSE(queue.Hand(buffer, 16));
