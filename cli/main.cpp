@@ -5,6 +5,10 @@
 #include <csignal>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/commandline.h"
 #include "cli/consoleoperations.h"
 
@@ -16,6 +20,15 @@ int main(int argc, char** argv) {
     // full disk: the command says so and replaces nothing, instead of being killed half-way.
     // The dialog is started from here too.
     std::signal(SIGXFSZ, SIG_IGN);
+#if defined(__GLIBC__)
+    // Blocks of up to 4 MB come from the heap, not each from a mapping of its own: a merge holds
+    // a few dozen blocks of a few hundred KB, and handing each mapping back to the system makes
+    // every core flush its address cache, a fifth of a millisecond apiece on a virtual machine
+    // (several per cent of a merge of 200 MB). Larger blocks (the sort's) are still mapped, and
+    // the heap gives memory back once 16 MB lie free at its end.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
     int status = ft::kExitFailed;
     try {
         status = ft::RunFileTools(argc, argv);
