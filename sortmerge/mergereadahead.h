@@ -113,16 +113,16 @@ private:
     struct Shared {
         struct Lane {
             std::vector<MergeBatch*> free;   // to be read into
-            std::vector<MergeBatch*> ready;  // read and checked, in file order, for the merge
+            std::vector<MergeBatch*> ready;  // read, in file order, for the merge
             bool done = false;               // the block that marks the end has been read
         };
         std::mutex mutex;
         std::condition_variable freed;   // blocks were handed back, output was queued, or stop
         std::condition_variable filled;  // blocks are ready for the merge
         std::vector<Lane> lanes;
-        bool idle = false;                // the thread waits for blocks to read into or output to write
-        MergeBatch* comparing = nullptr;  // a ready block whose lines the thread compares
-        bool mergeWaitsForCompare = false;
+        bool idle = false;                  // the thread waits for blocks to read into or compare, or output to write
+        MergeBatch* comparing = nullptr;    // a ready block whose lines the thread compares
+        bool mergeWaitsForCompare = false;  // the merge took that block and waits for its lines
         bool stop = false;
         // Each side is woken only when there is enough for it to do, not for every block: a
         // wake-up costs more than reading or merging a short block.
