@@ -41,9 +41,10 @@ bench_median() {
 # Wall seconds of one run of a shell command, to the microsecond (/usr/bin/time gives only
 # hundredths, a tenth of a merge's time).
 bench_seconds() {
-  local start=$EPOCHREALTIME
+  local start=${EPOCHREALTIME/,/.}  # the locale's decimal comma, if it has one
   sh -c "$1" >/dev/null 2>&1
-  awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.6f\n", e - s }'
+  local end=${EPOCHREALTIME/,/.}
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f\n", e - s }'
 }
 
 # Wall seconds of OURS and THEIRS, side by side; prints both, the ratio and whether it is at
