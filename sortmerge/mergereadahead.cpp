@@ -81,6 +81,7 @@ void MergeReadAhead::Start(const KeySet& keys, std::span<MergeInput* const> inpu
         for (const auto& batch : source.batches) shared.free.push_back(batch.get());
         shared.ready.clear();
         shared.ready.reserve(kBatches);
+        shared.reading = false;
         shared.done = false;
         input->ReadThrough(this, lane);
         ++lane;
@@ -114,9 +115,14 @@ void MergeReadAhead::Wake() {
 MergeBatch* MergeReadAhead::Take(size_t lane) {
     std::unique_lock<std::mutex> lock(m_shared.mutex);
     Shared::Lane& shared = m_shared.lanes[lane];
-    if (shared.ready.empty()) {
-        // The thread may be idle with fewer blocks to read into than wake it: it must read now.
-        if (m_shared.idle) m_shared.freed.notify_one();
+    // Rather than wait while the reading thread is at this input, the merge reads ahead for
+    // this one or for another itself.
+    while (shared.ready.empty()) {
+        const size_t other = shared.reading ? Choose() : lane;
+        if (other != kNoLane && !m_shared.lanes[other].done && !m_shared.lanes[other].free.empty()) {
+            ReadBlockOf(lock, other);
+            continue;
+        }
         m_shared.waitedLane = lane;
         m_shared.filled.wait(lock, [&] { return !shared.ready.empty(); });
         m_shared.waitedLane = kNoLane;
@@ -146,7 +152,7 @@ size_t MergeReadAhead::Choose() const {
     size_t chosen = kNoLane;
     for (size_t lane = 0; lane < m_shared.lanes.size(); ++lane) {
         const Shared::Lane& shared = m_shared.lanes[lane];
-        if (shared.done || shared.free.empty()) continue;
+        if (shared.done || shared.reading || shared.free.empty()) continue;
         if (chosen == kNoLane || shared.ready.size() < m_shared.lanes[chosen].ready.size()) chosen = lane;
     }
     return chosen;
@@ -201,17 +207,25 @@ void MergeReadAhead::Run() {
             CompareHere(lock, *compare);
             continue;
         }
-        Shared::Lane& shared = m_shared.lanes[lane];
-        MergeBatch* batch = shared.free.back();
-        shared.free.pop_back();
-        lock.unlock();
-        Fill(m_sources[lane], *batch);
-        lock.lock();
-        shared.done = batch->last;
-        shared.ready.push_back(batch);  // within the room reserved for every block
-        if (m_shared.waitedLane == lane && (shared.ready.size() >= kWakeReady || shared.done)) {
-            m_shared.filled.notify_all();
-        }
+        ReadBlockOf(lock, lane);
+    }
+}
+
+// With the lock held: reads the next block of input `lane` without the lock, into a free block,
+// and adds it to the ready ones. Either thread: the lane is marked as being read meanwhile.
+void MergeReadAhead::ReadBlockOf(std::unique_lock<std::mutex>& lock, size_t lane) {
+    Shared::Lane& shared = m_shared.lanes[lane];
+    MergeBatch* batch = shared.free.back();
+    shared.free.pop_back();
+    shared.reading = true;
+    lock.unlock();
+    Fill(m_sources[lane], *batch);
+    lock.lock();
+    shared.reading = false;
+    shared.done = batch->last;
+    shared.ready.push_back(batch);  // within the room reserved for every block
+    if (m_shared.waitedLane == lane && (shared.ready.size() >= kWakeReady || shared.done)) {
+        m_shared.filled.notify_all();
     }
 }
 

@@ -1,12 +1,13 @@
 // The thread that reads ahead for the inputs of one merge. It reads each input in blocks of
-// lines and hands the blocks to the merge in file order, a few ahead of it. Each line of a
-// merge's input is compared with the one before it in its file, under the merge's key fields:
-// by this thread when it has nothing to read, else by the merge's thread as it takes the block.
-// Likewise the merge's output buffers are written by this thread when it has nothing to read,
-// else by the merge's thread. Reading (the system's copy and the search for newlines) costs
-// about as much as checking and merging, so the two threads share the work on two cores; a
-// third thread would only make them take turns. A few blocks per input are in flight at a
-// time, so the memory used does not depend on the size of the files.
+// lines and hands the blocks to the merge in file order, a few ahead of it; the merge's thread,
+// rather than wait for a block, reads one itself (of any input this thread is not reading).
+// Each line of a merge's input is compared with the one before it in its file, under the
+// merge's key fields: by this thread when it has nothing to read, else by the merge's thread as
+// it takes the block. Likewise the merge's output buffers are written by this thread when it
+// has nothing to read, else by the merge's thread. Reading (the system's copy and the search for
+// newlines) costs about as much as checking and merging, so the two threads share the work on
+// two cores; a third thread would only make them take turns. A few blocks per input are in
+// flight at a time, so the memory used does not depend on the size of the files.
 #pragma once
 
 #include <condition_variable>
@@ -98,7 +99,8 @@ public:
     void Give(size_t lane, MergeBatch* batch);
 
 private:
-    // What the thread keeps of one input; only the thread uses it while it runs.
+    // What is kept of one input for reading it: only the thread that reads a block of it
+    // (Lane::reading) uses it.
     struct Source {
         LineReader* reader = nullptr;
         std::vector<std::unique_ptr<MergeBatch>> batches;
@@ -114,6 +116,7 @@ private:
         struct Lane {
             std::vector<MergeBatch*> free;   // to be read into
             std::vector<MergeBatch*> ready;  // read, in file order, for the merge
+            bool reading = false;            // a thread reads a block of it
             bool done = false;               // the block that marks the end has been read
         };
         std::mutex mutex;
@@ -131,6 +134,7 @@ private:
 
     void Run();
     size_t Choose() const;
+    void ReadBlockOf(std::unique_lock<std::mutex>& lock, size_t lane);
     MergeBatch* NotCompared() const;
     void WakeWaitingMerge();
     void Fill(Source& source, MergeBatch& batch) const;
