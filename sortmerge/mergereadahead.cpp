@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
-#include <system_error>
 
 #include "sortmerge/mergeinput.h"
 
@@ -118,8 +117,8 @@ MergeBatch* MergeReadAhead::Take(size_t lane) {
     // Rather than wait while the reading thread is at this input, the merge reads ahead for
     // this one or for another itself.
     while (shared.ready.empty()) {
-        const size_t other = shared.reading ? Choose() : lane;
-        if (other != kNoLane && !m_shared.lanes[other].done && !m_shared.lanes[other].free.empty()) {
+        const size_t other = CanRead(shared) ? lane : Choose();
+        if (other != kNoLane) {
             ReadBlockOf(lock, other);
             continue;
         }
@@ -152,7 +151,7 @@ size_t MergeReadAhead::Choose() const {
     size_t chosen = kNoLane;
     for (size_t lane = 0; lane < m_shared.lanes.size(); ++lane) {
         const Shared::Lane& shared = m_shared.lanes[lane];
-        if (shared.done || shared.reading || shared.free.empty()) continue;
+        if (!CanRead(shared)) continue;
         if (chosen == kNoLane || shared.ready.size() < m_shared.lanes[chosen].ready.size()) chosen = lane;
     }
     return chosen;

@@ -133,6 +133,8 @@ private:
     };
 
     void Run();
+    // With the lock held: whether a block of the lane can be read now, by either thread.
+    static bool CanRead(const Shared::Lane& lane) { return !lane.done && !lane.reading && !lane.free.empty(); }
     size_t Choose() const;
     void ReadBlockOf(std::unique_lock<std::mutex>& lock, size_t lane);
     MergeBatch* NotCompared() const;
