@@ -31,7 +31,7 @@ EncodingScan EncodingScan::Of(std::string_view bytes) {
     return EncodingScan{valid, scanner.HasMultibyte()};
 }
 
-std::optional<EncodingScan> ScanFileEncoding(const std::string& name) {
+std::optional<EncodingScan> ScanFileEncoding(const std::string& name, const std::atomic<bool>* enough) {
     // A pipe is looked at without opening it: opening would wait for its writer.
     struct stat info {};
     if (name.empty() || IsStandardStream(name) || ::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -42,7 +42,12 @@ std::optional<EncodingScan> ScanFileEncoding(const std::string& name) {
     std::vector<char> block(kScanBlockBytes);
     Utf8Scanner scanner;
     bool readFailed = false;
+    bool cutShort = false;
     while (scanner.ValidSoFar()) {
+        if (enough != nullptr && enough->load(std::memory_order_relaxed)) {
+            cutShort = true;
+            break;
+        }
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
@@ -52,7 +57,7 @@ std::optional<EncodingScan> ScanFileEncoding(const std::string& name) {
         scanner.Feed(std::string_view(block.data(), static_cast<size_t>(got)));
     }
     ::close(fd);
-    if (readFailed) return std::nullopt;
+    if (readFailed || cutShort) return std::nullopt;
     const bool valid = scanner.Finish();
     return EncodingScan{valid, scanner.HasMultibyte()};
 }

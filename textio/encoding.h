@@ -3,6 +3,7 @@
 // asked for.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,9 @@ inline TextEncoding ModeFor(EncodingChoice choice, const EncodingScan& scan) {
 
 // Reads the regular file `name` once through the validator, and no further than its first byte
 // that is not UTF-8. Nothing for standard input, a pipe or a device, which cannot be read twice,
-// and for a file that cannot be read (the command's own open then says why).
-std::optional<EncodingScan> ScanFileEncoding(const std::string& name);
+// and for a file that cannot be read (the command's own open then says why). Nothing either
+// when `enough` is set while the file is read: another scan settled what this one would.
+std::optional<EncodingScan> ScanFileEncoding(const std::string& name, const std::atomic<bool>* enough = nullptr);
 
 // The mode a command reads `name` in, for a command that must know it before its first output:
 // the file is scanned first unless `choice` is kBytes. `refusal` is set under kUtf8 for a file

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/tempdir.h"
 #include "support/utf8reference.h"
 #include "textio/encoding.h"
 
@@ -174,6 +176,20 @@ TEST(Utf8ModeTest, ChoiceAndScanGiveTheMode) {
     EXPECT_TRUE(refusal.Failed());
     ASSERT_TRUE(refusal.warning);
     EXPECT_EQ(refusal.warning->text, "Bestand lijst.txt is geen geldige UTF-8");
+}
+
+// A file's scan, and none where another scan settled the mode already (the merge's other input).
+TEST(ScanFileEncodingTest, ReadsTheFileUnlessAnotherScanSettled) {
+    test::TempDir dir;
+    const std::string name = dir.File("a.txt");
+    test::WriteBytes(name, std::string(1 << 20, 'a') + "caf\xC3\xA9\n");
+    const std::optional<EncodingScan> scan = ScanFileEncoding(name);
+    ASSERT_TRUE(scan);
+    EXPECT_TRUE(scan->valid);
+    EXPECT_TRUE(scan->multibyte);
+    EXPECT_FALSE(ScanFileEncoding(dir.File("missing.txt")));
+    const std::atomic<bool> settled{true};
+    EXPECT_FALSE(ScanFileEncoding(name, &settled));
 }
 
 // The mode settled block by block while a command reads its input once: the blocks it handled as
