@@ -32,11 +32,10 @@ private:
     TemporaryFile m_file;
 };
 
-// Checks inputs `a` and `b` on two threads (a regular file until it is found not to be UTF-8),
-// copying each that is not a regular file named by its own name into its InputCopy.
-// Under `wholeRecordKey` with kAuto the two encodings compare the same bytes, so regular
-// files are not read at all. Throws std::bad_alloc
-// when the buffers cannot be had.
+// Checks inputs `a` and `b` on two threads (a regular file until it or, under kAuto, the other
+// is found not to be UTF-8), copying each that is not a regular file named by its own name into
+// its InputCopy. Under `wholeRecordKey` with kAuto the two encodings compare the same bytes, so
+// regular files are not read at all. Throws std::bad_alloc when the buffers cannot be had.
 void ScanMergeInputs(const std::string& a, const std::string& b, EncodingChoice choice, bool wholeRecordKey,
                      InputScan (&scans)[2], InputCopy (&copies)[2]);
 
