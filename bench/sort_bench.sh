@@ -4,13 +4,13 @@
 # lines, mixed line lengths), two jobs each:
 #   defaults (equal records left out)       vs  LC_ALL=C sort -u
 #   -k 3,4 --keep-equal                     vs  LC_ALL=C sort -s -t\001 -k1.3,1.6
-# Per shape and job: both wall times, the ratio (target: at most 0.4), and filetools' peak
+# Per shape and job: both wall times, the ratio (target: at most 0.2), and filetools' peak
 # memory against its bound (file size + 24 bytes per line + 64 MB). Both outputs of a job must
 # hold the same lines (the order of records with equal keys may differ), or the bench stops.
 # The UTF-8 shapes (utf8words: the word lists repeated; utf8records: fixed columns counted in
 # characters) are sorted with key positions counted in characters, against the same key text
 # counted in bytes (--encoding bytes; target: at most 1.5) and against GNU sort with the same
-# columns, which counts bytes whatever the locale (the closest form it has; target 0.4):
+# columns, which counts bytes whatever the locale (the closest form it has; target 0.2):
 #   utf8words   -k 3,4                    vs  LC_ALL=C sort -s -t\001 -k1.3,1.6
 #   utf8records -k 26,8,1,24 (the number, then the Dutch word)
 #                                         vs  LC_ALL=C sort -s -t\001 -k1.26,1.33 -k1.1,1.24
@@ -24,7 +24,7 @@ shift || true
 shapes=("$@")
 [ ${#shapes[@]} -gt 0 ] || shapes=(words duplicates prefixes sorted reversed identical lengths utf8words utf8records)
 BENCH_RUNS=${BENCH_RUNS:-3}
-target=0.4
+target=0.2
 sep=$(printf '\001')
 
 bench_build
