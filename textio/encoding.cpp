@@ -41,23 +41,20 @@ std::optional<EncodingScan> ScanFileEncoding(const std::string& name, const std:
     if (fd < 0) return std::nullopt;
     std::vector<char> block(kScanBlockBytes);
     Utf8Scanner scanner;
-    bool readFailed = false;
-    bool cutShort = false;
+    bool unfinished = false;  // a read failed, or another scan settled it first
     while (scanner.ValidSoFar()) {
-        if (enough != nullptr && enough->load(std::memory_order_relaxed)) {
-            cutShort = true;
-            break;
-        }
+        unfinished = enough != nullptr && enough->load(std::memory_order_relaxed);
+        if (unfinished) break;
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
-            readFailed = got < 0;
+            unfinished = got < 0;
             break;
         }
         scanner.Feed(std::string_view(block.data(), static_cast<size_t>(got)));
     }
     ::close(fd);
-    if (readFailed || cutShort) return std::nullopt;
+    if (unfinished) return std::nullopt;
     const bool valid = scanner.Finish();
     return EncodingScan{valid, scanner.HasMultibyte()};
 }
