@@ -89,22 +89,48 @@ void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsPr
 }
 
 void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j) {
-    const SortEntry pivot = m_entries[range.lo + (range.hi - range.lo) / 2];
+    if (m_key.IsDescending()) {
+        PartitionInOrder<true>(range, i, j);
+    } else {
+        PartitionInOrder<false>(range, i, j);
+    }
+}
+
+// The scans test the prefixes as words, in the order's direction, and take the entries' full
+// Order only where a prefix is the pivot's. The positions are kept in locals: stores into the
+// table could otherwise alias them and reload them at every step.
+template <bool kDescending>
+void QuickSorter::PartitionInOrder(const Range& range, std::int64_t& iOut, std::int64_t& jOut) {
+    SortEntry* const entries = m_entries;
+    const SortEntry pivot = entries[range.lo + (range.hi - range.lo) / 2];
+    const auto precedes = [](std::uint64_t a, std::uint64_t b) { return kDescending ? a > b : a < b; };
+    const auto beforePivot = [&](const SortEntry& e) {
+        if (e.high != pivot.high) return precedes(e.high, pivot.high);
+        if (e.low != pivot.low) return precedes(e.low, pivot.low);
+        return m_key.OrderSamePrefix(e, pivot) < 0;
+    };
+    const auto afterPivot = [&](const SortEntry& e) {
+        if (e.high != pivot.high) return precedes(pivot.high, e.high);
+        if (e.low != pivot.low) return precedes(pivot.low, e.low);
+        return m_key.OrderSamePrefix(e, pivot) > 0;
+    };
     // Between them the two scans pass every position of the range once, one step at a time.
     const auto passed = [this](std::int64_t at) {
         if ((at & kStopLookMask) == 0) ThrowIfStopped(*m_stop);
     };
-    i = range.lo;
-    j = range.hi;
+    std::int64_t i = range.lo;
+    std::int64_t j = range.hi;
     do {
-        while (Order(m_entries[i], pivot) < 0) passed(++i);
-        while (Order(m_entries[j], pivot) > 0) passed(--j);
+        while (beforePivot(entries[i])) passed(++i);
+        while (afterPivot(entries[j])) passed(--j);
         if (i <= j) {
-            std::swap(m_entries[i], m_entries[j]);
+            std::swap(entries[i], entries[j]);
             passed(++i);
             passed(--j);
         }
     } while (i <= j);
+    iOut = i;
+    jOut = j;
 }
 
 void QuickSorter::SiftDown(SortEntry* base, std::int64_t root, std::int64_t size) {

@@ -47,6 +47,8 @@ private:
     void Step(const Range& range, std::vector<Range>& stack, bool reportsProgress);
     int Order(const SortEntry& a, const SortEntry& b) const { return m_key.Order(a, b); }
     void Partition(const Range& range, std::int64_t& i, std::int64_t& j);
+    template <bool kDescending>
+    void PartitionInOrder(const Range& range, std::int64_t& iOut, std::int64_t& jOut);
     void HeapSort(const Range& range);
     void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);
 

@@ -65,16 +65,28 @@ public:
     // field. Where the positions count characters, the field's bytes are those of its characters.
     void SetEntry(SortEntry& entry, const char* record, size_t length) const;
 
+    // An entry met by itself (a partition's pivot by its own entry, once in every range) is
+    // equal without reading its record: with a key text, that reading can cost more than all
+    // the range's other comparisons, which the prefixes mostly decide.
     int Compare(const SortEntry& a, const SortEntry& b) const {
         const int order = ComparePrefixes(a, b);
-        if (order != 0 || m_prefixDecidesTie[a.CountByte()]) return order;
+        return order != 0 ? order : CompareSamePrefix(a, b);
+    }
+    // Compare for two entries whose prefixes are the same.
+    int CompareSamePrefix(const SortEntry& a, const SortEntry& b) const {
+        if (m_prefixDecidesTie[a.CountByte()] || a.offset == b.offset) return 0;
         return m_keys.CompareRecords(Record(a), Record(b));
     }
 
     // The order in which the sort puts entries: Compare, and with a stable order, records
     // equal on the keys in the order of the block (their input order).
     int Order(const SortEntry& a, const SortEntry& b) const {
-        const int order = Compare(a, b);
+        const int order = ComparePrefixes(a, b);
+        return order != 0 ? order : OrderSamePrefix(a, b);
+    }
+    // Order for two entries whose prefixes are the same.
+    int OrderSamePrefix(const SortEntry& a, const SortEntry& b) const {
+        const int order = CompareSamePrefix(a, b);
         if (order != 0 || !m_stable) return order;
         return a.offset < b.offset ? -1 : (a.offset > b.offset ? 1 : 0);
     }
