@@ -7,6 +7,7 @@
 
 #include "framework/parallel.h"
 #include "framework/stoppingprogress.h"
+#include "sortmerge/blockexchange.h"
 #include "sortmerge/prefixsort.h"
 #include "sortmerge/presorted.h"
 #include "sortmerge/sortprogress.h"
@@ -21,6 +22,9 @@ constexpr std::int64_t kShareSize = 1 << 14;
 constexpr std::int64_t kThreadedSortSize = kShareSize * 4;
 // A partition looks at the stop request whenever one of its scans reaches a multiple of this.
 constexpr std::int64_t kStopLookMask = (std::int64_t{1} << 16) - 1;
+// ... and whenever its exchanges in blocks have looked at a multiple of this many blocks (of
+// 128 entries).
+constexpr std::uint32_t kStopLookBlocks = (1U << 9) - 1;
 }  // namespace
 
 QuickSorter::QuickSorter(const SortKey& key, SortEntry* entries, std::int64_t count, ProgressBar* progress,
@@ -89,37 +93,49 @@ void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsPr
 }
 
 void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j) {
+    const SortEntry& pivot = m_entries[range.lo + (range.hi - range.lo) / 2];
+    const bool decided = m_key.OrderDecidedByPrefix(pivot);
     if (m_key.IsDescending()) {
-        PartitionInOrder<true>(range, i, j);
+        decided ? PartitionInOrder<true, true>(range, i, j) : PartitionInOrder<true, false>(range, i, j);
     } else {
-        PartitionInOrder<false>(range, i, j);
+        decided ? PartitionInOrder<false, true>(range, i, j) : PartitionInOrder<false, false>(range, i, j);
     }
 }
 
-// The scans test the prefixes as words, in the order's direction, and take the entries' full
-// Order only where a prefix is the pivot's. The positions are kept in locals: stores into the
-// table could otherwise alias them and reload them at every step.
-template <bool kDescending>
+// The scans test the prefixes as words, in the order's direction. An entry whose prefix is the
+// pivot's shares the pivot's count byte; where that decides the order (kDecided), such an entry
+// is equal to the pivot, and no test branches on the comparison; elsewhere the entries' full
+// Order decides. The positions are kept in locals: stores into the table could otherwise alias
+// them and reload them at every step.
+template <bool kDescending, bool kDecided>
 void QuickSorter::PartitionInOrder(const Range& range, std::int64_t& iOut, std::int64_t& jOut) {
     SortEntry* const entries = m_entries;
     const SortEntry pivot = entries[range.lo + (range.hi - range.lo) / 2];
-    const auto precedes = [](std::uint64_t a, std::uint64_t b) { return kDescending ? a > b : a < b; };
+    // Whether a comes before b by their prefixes: false for the same prefix.
+    const auto precedes = [](const SortEntry& a, const SortEntry& b) {
+        const bool byHigh = a.high != b.high;
+        const std::uint64_t wa = byHigh ? a.high : a.low;
+        const std::uint64_t wb = byHigh ? b.high : b.low;
+        return kDescending ? wa > wb : wa < wb;
+    };
     const auto beforePivot = [&](const SortEntry& e) {
-        if (e.high != pivot.high) return precedes(e.high, pivot.high);
-        if (e.low != pivot.low) return precedes(e.low, pivot.low);
-        return m_key.OrderSamePrefix(e, pivot) < 0;
+        if (!kDecided && SortKey::SamePrefix(e, pivot)) return m_key.OrderSamePrefix(e, pivot) < 0;
+        return precedes(e, pivot);
     };
     const auto afterPivot = [&](const SortEntry& e) {
-        if (e.high != pivot.high) return precedes(pivot.high, e.high);
-        if (e.low != pivot.low) return precedes(pivot.low, e.low);
-        return m_key.OrderSamePrefix(e, pivot) > 0;
-    };
-    // Between them the two scans pass every position of the range once, one step at a time.
-    const auto passed = [this](std::int64_t at) {
-        if ((at & kStopLookMask) == 0) ThrowIfStopped(*m_stop);
+        if (!kDecided && SortKey::SamePrefix(e, pivot)) return m_key.OrderSamePrefix(e, pivot) > 0;
+        return precedes(pivot, e);
     };
     std::int64_t i = range.lo;
     std::int64_t j = range.hi;
+    std::uint32_t blocks = 0;
+    ExchangeInBlocks(entries, i, j, beforePivot, afterPivot, [&] {
+        if ((++blocks & kStopLookBlocks) == 0) ThrowIfStopped(*m_stop);
+    });
+    // Between them the two scans pass every position of the rest once, one step at a time.
+    const auto passed = [this](std::int64_t at) {
+        if ((at & kStopLookMask) == 0) ThrowIfStopped(*m_stop);
+    };
     do {
         while (beforePivot(entries[i])) passed(++i);
         while (afterPivot(entries[j])) passed(--j);

@@ -1,8 +1,9 @@
 // The quicksort of the sort's entry table. Every range is partitioned around the entry in its
 // middle with two scans that stop at entries equal to the pivot, so the order of records that
-// are equal on the keys follows from these steps alone. Ranges live on explicit stacks, never
-// in recursion; a range nested deeper than 64 + 4·log2(n) is finished with a heapsort, which no
-// ordinary file reaches. Independent ranges are shared between threads: each range is sorted
+// are equal on the keys follows from these steps alone (in a wide range the scans' exchanges
+// are found a block at a time, to the same effect: sortmerge/blockexchange.h). Ranges live on
+// explicit stacks, never in recursion; a range nested deeper than 64 + 4·log2(n) is finished
+// with a heapsort, which no ordinary file reaches. Independent ranges are shared between threads: each range is sorted
 // by the same steps whichever thread takes it, so the result does not depend on the threads.
 //
 // Under the whole-record key, records equal on the keys are the same bytes, and their order
@@ -47,7 +48,7 @@ private:
     void Step(const Range& range, std::vector<Range>& stack, bool reportsProgress);
     int Order(const SortEntry& a, const SortEntry& b) const { return m_key.Order(a, b); }
     void Partition(const Range& range, std::int64_t& i, std::int64_t& j);
-    template <bool kDescending>
+    template <bool kDescending, bool kDecided>
     void PartitionInOrder(const Range& range, std::int64_t& iOut, std::int64_t& jOut);
     void HeapSort(const Range& range);
     void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);

@@ -84,6 +84,11 @@ public:
         const int order = ComparePrefixes(a, b);
         return order != 0 ? order : OrderSamePrefix(a, b);
     }
+    // Whether Order gives 0 for every entry whose prefix is the same as this one's, without
+    // reading a record.
+    bool OrderDecidedByPrefix(const SortEntry& entry) const {
+        return m_prefixDecidesTie[entry.CountByte()] && !m_stable;
+    }
     // Order for two entries whose prefixes are the same.
     int OrderSamePrefix(const SortEntry& a, const SortEntry& b) const {
         const int order = CompareSamePrefix(a, b);

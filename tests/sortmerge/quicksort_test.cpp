@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/recording.h"
 #include "framework/stoppingprogress.h"
+#include "support/referencesort.h"
 
 namespace ft {
 namespace {
@@ -60,6 +63,68 @@ TEST(QuickSorterTest, HeapsortPastTheNestingLimitStillSorts) {
                     keys.CompareRecords(key.Record(block.entries[k - 1].offset), key.Record(block.entries[k].offset)),
                     0)
                     << "keys '" << text << "' level " << maxLevel << " at " << k;
+            }
+        }
+    }
+}
+
+enum class Shape { Random, FewValues, AllEqual, Sorted, Reversed };
+
+// `count` records of the shape, each of up to 20 bytes from a small alphabet.
+std::vector<std::string> MakeLines(Shape shape, int count, std::mt19937& random) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        const int length = shape == Shape::FewValues ? 3 : static_cast<int>(random() % 21);
+        for (int k = 0; k < length; ++k) line += "aab"[random() % 3];
+        if (shape == Shape::AllEqual) line = "same";
+        lines.push_back(line);
+    }
+    if (shape == Shape::Sorted || shape == Shape::Reversed) std::sort(lines.begin(), lines.end());
+    if (shape == Shape::Reversed) std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+// The partition finds its exchanges a block of 128 entries at a time while more than two blocks
+// lie between its ends: at every size on both sides of that, on each shape, in both orders,
+// stable or not, and whether the prefixes or the records decide ties, the entries end in the
+// order of the plain quicksort.
+TEST(QuickSorterTest, ExchangesInBlocksKeepTheReferenceOrder) {
+    std::mt19937 random(11);
+    for (Shape shape : {Shape::Random, Shape::FewValues, Shape::AllEqual, Shape::Sorted, Shape::Reversed}) {
+        for (int count : {255, 256, 257, 258, 259, 513, 4000}) {
+            const std::vector<std::string> lines = MakeLines(shape, count, random);
+            std::string bytes;
+            for (const std::string& line : lines) bytes += line + "\n";
+            bytes.append(32, '\n');
+            for (const char* text : {"2,3", "1,18", "2,2,1,1"}) {
+                for (int order : {kAscending, kDescending}) {
+                    for (bool stable : {false, true}) {
+                        KeySet keys;
+                        ASSERT_EQ(keys.ParseKeyPositions(text), 0);
+                        keys.m_nSortOrder = order;
+                        SortKey key(keys, bytes.data(), bytes.data() + bytes.size());
+                        key.SetStable(stable);
+                        std::vector<SortEntry> entries;
+                        std::vector<std::string_view> records;
+                        for (size_t at = 0; records.size() < lines.size(); at += records.back().size()) {
+                            records.push_back(key.Record(at));
+                            key.SetEntry(entries.emplace_back(), records.back().data(), records.back().size());
+                        }
+                        QuickSorter(key, entries.data(), count, nullptr).QuickSort(0, count - 1, 1);
+                        const auto byOrder = [&](std::string_view a, std::string_view b) {
+                            const int byKeys = keys.CompareRecords(a, b);
+                            if (byKeys != 0 || !stable) return byKeys;
+                            return a.data() < b.data() ? -1 : (a.data() > b.data() ? 1 : 0);
+                        };
+                        test::ReferenceQuickSort<decltype(byOrder)>(byOrder, records).Sort(0, count - 1);
+                        for (int k = 0; k < count; ++k) {
+                            ASSERT_EQ(key.RecordStart(entries[k]), records[k].data())
+                                << static_cast<int>(shape) << " " << count << " '" << text << "' " << order << " "
+                                << stable << " at " << k;
+                        }
+                    }
+                }
             }
         }
     }
