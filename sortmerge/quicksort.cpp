@@ -93,24 +93,25 @@ void QuickSorter::Step(const Range& r, std::vector<Range>& stack, bool reportsPr
 }
 
 void QuickSorter::Partition(const Range& range, std::int64_t& i, std::int64_t& j) {
-    const SortEntry& pivot = m_entries[range.lo + (range.hi - range.lo) / 2];
+    // A copy: the entry in the middle moves as the scans exchange entries.
+    const SortEntry pivot = m_entries[range.lo + (range.hi - range.lo) / 2];
     const bool decided = m_key.OrderDecidedByPrefix(pivot);
     if (m_key.IsDescending()) {
-        decided ? PartitionInOrder<true, true>(range, i, j) : PartitionInOrder<true, false>(range, i, j);
+        decided ? PartitionInOrder<true, true>(range, pivot, i, j) : PartitionInOrder<true, false>(range, pivot, i, j);
     } else {
-        decided ? PartitionInOrder<false, true>(range, i, j) : PartitionInOrder<false, false>(range, i, j);
+        decided ? PartitionInOrder<false, true>(range, pivot, i, j)
+                : PartitionInOrder<false, false>(range, pivot, i, j);
     }
 }
 
 // The scans test the prefixes as words, in the order's direction. An entry whose prefix is the
 // pivot's shares the pivot's count byte; where that decides the order (kDecided), such an entry
 // is equal to the pivot, and no test branches on the comparison; elsewhere the entries' full
-// Order decides. The positions are kept in locals: stores into the table could otherwise alias
-// them and reload them at every step.
+// Order decides. The pivot and the positions are kept in locals: stores into the table could
+// otherwise alias them and reload them at every step.
 template <bool kDescending, bool kDecided>
-void QuickSorter::PartitionInOrder(const Range& range, std::int64_t& iOut, std::int64_t& jOut) {
+void QuickSorter::PartitionInOrder(const Range& range, SortEntry pivot, std::int64_t& iOut, std::int64_t& jOut) {
     SortEntry* const entries = m_entries;
-    const SortEntry pivot = entries[range.lo + (range.hi - range.lo) / 2];
     // Whether a comes before b by their prefixes: false for the same prefix.
     const auto precedes = [](const SortEntry& a, const SortEntry& b) {
         const bool byHigh = a.high != b.high;

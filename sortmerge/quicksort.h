@@ -3,8 +3,9 @@
 // are equal on the keys follows from these steps alone (in a wide range the scans' exchanges
 // are found a block at a time, to the same effect: sortmerge/blockexchange.h). Ranges live on
 // explicit stacks, never in recursion; a range nested deeper than 64 + 4·log2(n) is finished
-// with a heapsort, which no ordinary file reaches. Independent ranges are shared between threads: each range is sorted
-// by the same steps whichever thread takes it, so the result does not depend on the threads.
+// with a heapsort, which no ordinary file reaches. Independent ranges are shared between
+// threads: each range is sorted by the same steps whichever thread takes it, so the result
+// does not depend on the threads.
 //
 // Under the whole-record key, records equal on the keys are the same bytes, and their order
 // among themselves cannot be seen; there a table that is in order already (or in reverse) is
@@ -49,7 +50,7 @@ private:
     int Order(const SortEntry& a, const SortEntry& b) const { return m_key.Order(a, b); }
     void Partition(const Range& range, std::int64_t& i, std::int64_t& j);
     template <bool kDescending, bool kDecided>
-    void PartitionInOrder(const Range& range, std::int64_t& iOut, std::int64_t& jOut);
+    void PartitionInOrder(const Range& range, SortEntry pivot, std::int64_t& iOut, std::int64_t& jOut);
     void HeapSort(const Range& range);
     void SiftDown(SortEntry* base, std::int64_t root, std::int64_t size);
 
