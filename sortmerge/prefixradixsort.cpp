@@ -33,16 +33,13 @@ private:
     unsigned m_flip;
 };
 
-// The 16 key bytes as one number, byte 0 the most significant.
-unsigned __int128 KeyOf(const SortEntry& entry) { return static_cast<unsigned __int128>(entry.high) << 64 | entry.low; }
-
 // Calls `sort` with the order of entries' key bytes as a less-than: ascending, or descending.
 template <typename Sort>
 void InKeyOrder(bool descending, Sort sort) {
     if (descending) {
-        sort([](const SortEntry& a, const SortEntry& b) { return KeyOf(b) < KeyOf(a); });
+        sort([](const SortEntry& a, const SortEntry& b) { return b.Key() < a.Key(); });
     } else {
-        sort([](const SortEntry& a, const SortEntry& b) { return KeyOf(a) < KeyOf(b); });
+        sort([](const SortEntry& a, const SortEntry& b) { return a.Key() < b.Key(); });
     }
 }
 

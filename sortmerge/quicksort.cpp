@@ -114,10 +114,7 @@ void QuickSorter::PartitionInOrder(const Range& range, SortEntry pivot, std::int
     SortEntry* const entries = m_entries;
     // Whether a comes before b by their prefixes: false for the same prefix.
     const auto precedes = [](const SortEntry& a, const SortEntry& b) {
-        const bool byHigh = a.high != b.high;
-        const std::uint64_t wa = byHigh ? a.high : a.low;
-        const std::uint64_t wb = byHigh ? b.high : b.low;
-        return kDescending ? wa > wb : wa < wb;
+        return kDescending ? a.Key() > b.Key() : a.Key() < b.Key();
     };
     const auto beforePivot = [&](const SortEntry& e) {
         if (!kDecided && SortKey::SamePrefix(e, pivot)) return m_key.OrderSamePrefix(e, pivot) < 0;

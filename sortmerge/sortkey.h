@@ -49,6 +49,9 @@ struct SortEntry {
     // 0 when the record ends before its first key field, else 1 + the bytes of the field that
     // the prefix holds (1..16).
     int CountByte() const { return KeyByte(kCountByte); }
+    // The 16 key bytes as one number, byte 0 the most significant: entries order by it as their
+    // key bytes do.
+    unsigned __int128 Key() const { return static_cast<unsigned __int128>(high) << 64 | low; }
 };
 static_assert(sizeof(SortEntry) == 24, "the entry table is the sort's largest allocation after the records");
 

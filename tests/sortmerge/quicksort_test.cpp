@@ -21,15 +21,13 @@ struct Block {
     std::vector<SortEntry> entries;
 };
 
-Block MakeBlock(const KeySet& keys, int count, unsigned seed) {
-    std::mt19937 random(seed);
+// The lines as records, and an entry laid over each under `keys`.
+Block BlockOf(const KeySet& keys, const std::vector<std::string>& lines) {
     Block block;
     std::vector<std::uint64_t> offsets;
-    for (int i = 0; i < count; ++i) {
+    for (const std::string& line : lines) {
         offsets.push_back(block.bytes.size());
-        const int length = static_cast<int>(random() % 30);
-        for (int k = 0; k < length; ++k) block.bytes += "abc"[random() % 3];
-        block.bytes += '\n';
+        block.bytes += line + '\n';
     }
     block.bytes.append(32, '\n');
     SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());
@@ -40,6 +38,18 @@ Block MakeBlock(const KeySet& keys, int count, unsigned seed) {
         block.entries.push_back(entry);
     }
     return block;
+}
+
+// `count` random records of up to 29 bytes of a, b and c.
+Block MakeBlock(const KeySet& keys, int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        const int length = static_cast<int>(random() % 30);
+        std::string& line = lines.emplace_back();
+        for (int k = 0; k < length; ++k) line += "abc"[random() % 3];
+    }
+    return BlockOf(keys, lines);
 }
 
 // Whatever finishes a range, quicksort or the heapsort that takes over past the nesting limit,
@@ -94,23 +104,19 @@ TEST(QuickSorterTest, ExchangesInBlocksKeepTheReferenceOrder) {
     for (Shape shape : {Shape::Random, Shape::FewValues, Shape::AllEqual, Shape::Sorted, Shape::Reversed}) {
         for (int count : {255, 256, 257, 258, 259, 513, 4000}) {
             const std::vector<std::string> lines = MakeLines(shape, count, random);
-            std::string bytes;
-            for (const std::string& line : lines) bytes += line + "\n";
-            bytes.append(32, '\n');
             for (const char* text : {"2,3", "1,18", "2,2,1,1"}) {
+                KeySet keys;
+                ASSERT_EQ(keys.ParseKeyPositions(text), 0);
+                const Block block = BlockOf(keys, lines);
                 for (int order : {kAscending, kDescending}) {
                     for (bool stable : {false, true}) {
-                        KeySet keys;
-                        ASSERT_EQ(keys.ParseKeyPositions(text), 0);
                         keys.m_nSortOrder = order;
-                        SortKey key(keys, bytes.data(), bytes.data() + bytes.size());
+                        SortKey key(keys, block.bytes.data(), block.bytes.data() + block.bytes.size());
                         key.SetStable(stable);
-                        std::vector<SortEntry> entries;
-                        std::vector<std::string_view> records;
-                        for (size_t at = 0; records.size() < lines.size(); at += records.back().size()) {
-                            records.push_back(key.Record(at));
-                            key.SetEntry(entries.emplace_back(), records.back().data(), records.back().size());
-                        }
+                        std::vector<SortEntry> entries = block.entries;
+                        std::vector<std::string_view> records(entries.size());
+                        std::transform(entries.begin(), entries.end(), records.begin(),
+                                       [&key](const SortEntry& entry) { return key.Record(entry); });
                         QuickSorter(key, entries.data(), count, nullptr).QuickSort(0, count - 1, 1);
                         const auto byOrder = [&](std::string_view a, std::string_view b) {
                             const int byKeys = keys.CompareRecords(a, b);
