@@ -61,7 +61,8 @@ TEST(MergeMemoryTest, AnyFailedAllocationRefusesAndLeavesC) {
     }
     const std::string merged = test::ReadBytes(options.m_strFileC);
     // Every one of the first allocations, then ever larger steps up to the last one; with an
-    // old C and without one.
+    // old C and without one. How many a run makes depends a little on its reading thread:
+    // whether the chosen one was reached is what tells the end to expect.
     for (std::int64_t first = 1; first <= allocations + 1; first += std::max<std::int64_t>(1, first / 4)) {
         for (const bool oldC : {true, false}) {
             if (oldC) {
@@ -71,14 +72,16 @@ TEST(MergeMemoryTest, AnyFailedAllocationRefusesAndLeavesC) {
             }
             MergeRun run(options);
             CommandResult result;
+            bool failed = false;
             {
                 test::FailingAllocations failing(first);
                 result = run.merger.RunMerge();
+                failed = test::AllocationsSinceArmed() >= first;
             }
             const std::string what = "allocation " + std::to_string(first) + " of " + std::to_string(allocations) +
                                      (oldC ? ", old C" : ", no C");
             EXPECT_EQ(dir.TemporaryFiles(), 0) << what;
-            if (first > allocations) {
+            if (!failed) {
                 EXPECT_FALSE(result.Failed()) << what;
                 EXPECT_TRUE(test::ReadBytes(options.m_strFileC) == merged) << what;
                 continue;

@@ -72,18 +72,22 @@ TEST(SortMemoryTest, AnyFailedAllocationEndsAsOutOfMemoryAndLeavesTheTarget) {
                 allocations = test::AllocationsSinceArmed();
             }
             const std::string expected = test::ReadBytes(out);
-            // Every one of the first allocations, then ever larger steps up to the last one.
+            // Every one of the first allocations, then ever larger steps up to the last one. How
+            // many a run makes depends a little on how its threads share the work: whether the
+            // chosen one was reached is what tells the end to expect.
             for (std::int64_t first = 1; first <= allocations + 1; first += std::max<std::int64_t>(1, first / 4)) {
                 test::WriteBytes(out, "old\n");
                 SortRun run(threads);
                 CommandResult result;
+                bool failed = false;
                 {
                     test::FailingAllocations failing(first);
                     result = run.sorter.RunSort(in, out, keys);
+                    failed = test::AllocationsSinceArmed() >= first;
                 }
                 const std::string what = std::string("keys '") + keys + "', threads " + std::to_string(threads) +
                                          ", allocation " + std::to_string(first) + " of " + std::to_string(allocations);
-                if (first > allocations) {
+                if (!failed) {
                     EXPECT_FALSE(result.Failed()) << what;
                     EXPECT_TRUE(test::ReadBytes(out) == expected) << what;
                 } else {
