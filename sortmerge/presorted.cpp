@@ -40,62 +40,133 @@ std::vector<Slice> Slices(std::int64_t lo, std::int64_t hi, int parts) {
 }
 
 // What one slice found: the directions its entries keep with their predecessors, but for a few
-// disorders, and how many disorders each has.
+// disorders, and where those are (each the entry that breaks the order with its predecessor,
+// in order); how far it looked, and whether it marked an entry.
 struct Kept {
     unsigned directions = 0;
-    std::int64_t forwardDisorders = 0;
-    std::int64_t backwardDisorders = 0;
+    std::vector<std::int64_t> forwardDisorders;
+    std::vector<std::int64_t> backwardDisorders;
+    std::int64_t lookedTo = 0;
+    bool marked = false;
+    bool lastIsSame = false;
 };
 
+void SetMark(SortEntry& entry, bool same) { entry.sameAsBefore = same ? 1 : 0; }
+
 // Which of the two directions the entries of `slice` keep with their predecessors, up to a few
-// disorders. Gives up (none) as soon as another slice has found both broken (`neither`).
-Kept DirectionsKept(const SortKey& key, const SortEntry* entries, const Slice& slice, std::atomic<bool>& neither,
+// disorders. Gives up (none) as soon as another slice has found both broken (`neither`). On the
+// way it marks each entry equal to its predecessor, as the order forward needs them, but for
+// the slice's last one, which the next slice reads: whether that one is, is kept.
+Kept DirectionsKept(const SortKey& key, SortEntry* entries, const Slice& slice, std::atomic<bool>& neither,
                     const StopToken& stop) {
-    const std::int64_t allowed = (slice.to - slice.from + 1) / kNeighboursPerDisorder;
-    Kept kept{kForward | kBackward};
+    const auto allowed = static_cast<size_t>((slice.to - slice.from + 1) / kNeighboursPerDisorder);
+    Kept kept;
+    kept.directions = kForward | kBackward;
+    // Room for all the disorders that may be kept, taken whatever the table holds: how far a
+    // slice looks depends on the other threads, what it allocates does not.
+    kept.forwardDisorders.reserve(allowed + 1);
+    kept.backwardDisorders.reserve(allowed + 1);
     for (std::int64_t k = slice.from; k <= slice.to && kept.directions != 0; ++k) {
         if ((k - slice.from) % kEntriesPerLook == 0) {
             ThrowIfStopped(stop);
-            if (neither.load(std::memory_order_relaxed)) return {};
+            if (neither.load(std::memory_order_relaxed)) {
+                kept.directions = 0;
+                break;
+            }
         }
+        kept.lookedTo = k;
         const int order = key.Compare(entries[k - 1], entries[k]);
-        if (order > 0 && ++kept.forwardDisorders > allowed) kept.directions &= ~kForward;
-        if (order < 0 && ++kept.backwardDisorders > allowed) kept.directions &= ~kBackward;
+        if (order == 0) {
+            if (k == slice.to) {
+                kept.lastIsSame = true;
+            } else {
+                entries[k].MarkSameAsBefore();
+                kept.marked = true;
+            }
+        } else if (order > 0 && (kept.directions & kForward) != 0) {
+            kept.forwardDisorders.push_back(k);
+            if (kept.forwardDisorders.size() > allowed) kept.directions &= ~kForward;
+        } else if (order < 0 && (kept.directions & kBackward) != 0) {
+            kept.backwardDisorders.push_back(k);
+            if (kept.backwardDisorders.size() > allowed) kept.directions &= ~kBackward;
+        }
     }
     if (kept.directions == 0) neither.store(true, std::memory_order_relaxed);
     return kept;
 }
 
-// Puts entries lo..hi, in order but for a few entries, in order by moving each entry that
-// comes before its predecessor back to its place. Gives up (false, the entries in an order of
-// theirs) when that would move more entries than there are: a few entries far from their place.
-bool MendFewDisorders(const SortKey& key, SortEntry* entries, std::int64_t lo, std::int64_t hi, const StopToken& stop) {
-    std::int64_t movesLeft = hi - lo + 1;
-    for (std::int64_t k = lo + 1; k <= hi; ++k) {
-        if ((k - lo) % kEntriesPerLook == 0) ThrowIfStopped(stop);
-        if (key.Compare(entries[k - 1], entries[k]) <= 0) continue;
-        const SortEntry moved = entries[k];
-        std::int64_t at = k;
-        for (; at > lo && key.Compare(entries[at - 1], moved) > 0; --at) {
-            if (--movesLeft < 0) {
-                entries[at] = moved;
-                return false;
-            }
-            entries[at] = entries[at - 1];
+// Sets the marks of entries from..to (inclusive, past lo) to whether each is equal to its
+// predecessor.
+void Remark(const SortKey& key, SortEntry* entries, std::int64_t from, std::int64_t to) {
+    for (std::int64_t k = from; k <= to; ++k) SetMark(entries[k], key.Compare(entries[k - 1], entries[k]) == 0);
+}
+
+// Reverses entries lo..hi, a part on each slice's thread, and moves each mark to the entry
+// after the one that carried it: an entry was equal to its predecessor, which is now its
+// successor.
+void ReverseWithMarks(SortEntry* entries, std::int64_t lo, std::int64_t hi, const std::vector<Slice>& slices,
+                      const StopToken& stop) {
+    const int parts = static_cast<int>(slices.size());
+    const std::int64_t pairs = (hi - lo + 1) / 2;
+    RunParts(parts, [&](int p) {
+        const std::int64_t until = lo + pairs * (p + 1) / parts;
+        for (std::int64_t k = lo + pairs * p / parts; k < until; ++k) {
+            if ((k - lo) % kEntriesPerLook == 0) ThrowIfStopped(stop);
+            std::swap(entries[k], entries[lo + hi - k]);
         }
-        entries[at] = moved;
+    });
+    // Each slice takes the mark before it from the one before, read before any moves.
+    std::vector<char> markBefore(slices.size());
+    for (size_t p = 0; p < slices.size(); ++p) markBefore[p] = entries[slices[p].from - 1].IsSameAsBefore() ? 1 : 0;
+    RunParts(parts, [&](int p) {
+        const Slice& slice = slices[static_cast<size_t>(p)];
+        for (std::int64_t k = slice.to; k > slice.from; --k) {
+            if ((slice.to - k) % kEntriesPerLook == 0) ThrowIfStopped(stop);
+            SetMark(entries[k], entries[k - 1].IsSameAsBefore());
+        }
+        SetMark(entries[slice.from], markBefore[static_cast<size_t>(p)] != 0);
+    });
+    SetMark(entries[lo], false);
+}
+
+// Puts entries lo..hi, in order but for a few entries, in order by moving each entry that
+// comes before its predecessor back to its place. `disorders` (in order) are the entries that
+// do so as the table stands; a move changes the neighbours of only the entries it passes and
+// the one after them, which are looked at again, and whose marks are set again. Gives up (false, the entries in an
+// order of theirs) when that would move more entries than there are: a few entries far from their place.
+bool MendFewDisorders(const SortKey& key, SortEntry* entries, std::int64_t lo, std::int64_t hi,
+                      const std::vector<std::int64_t>& disorders, const StopToken& stop) {
+    std::int64_t movesLeft = hi - lo + 1;
+    std::int64_t lookedTo = lo;
+    for (const std::int64_t disorder : disorders) {
+        for (std::int64_t k = std::max(disorder, lookedTo + 1); k <= hi; ++k) {
+            lookedTo = k;
+            if (key.Compare(entries[k - 1], entries[k]) <= 0) break;
+            const SortEntry moved = entries[k];
+            std::int64_t at = k;
+            for (; at > lo && key.Compare(entries[at - 1], moved) > 0; --at) {
+                if (movesLeft % kEntriesPerLook == 0) ThrowIfStopped(stop);
+                if (--movesLeft < 0) {
+                    entries[at] = moved;
+                    return false;
+                }
+                entries[at] = entries[at - 1];
+            }
+            entries[at] = moved;
+            if (at == lo) SetMark(entries[lo], false);
+            Remark(key, entries, std::max(at, lo + 1), std::min(k + 1, hi));
+        }
     }
     return true;
 }
 
-// Marks each entry of `slice` that is equal to its predecessor, but for the slice's last one,
-// which the next slice still reads: whether it is, is returned.
-bool MarkSameAsBefore(const SortKey& key, SortEntry* entries, const Slice& slice, const StopToken& stop) {
-    for (std::int64_t k = slice.from; k < slice.to; ++k) {
-        if ((k - slice.from) % kEntriesPerLook == 0) ThrowIfStopped(stop);
-        if (key.Compare(entries[k - 1], entries[k]) == 0) entries[k].MarkSameAsBefore();
-    }
-    return key.Compare(entries[slice.to - 1], entries[slice.to]) == 0;
+// The disorders of a table, once it is reversed: the entry k that came after its predecessor
+// is now the predecessor of that one.
+std::vector<std::int64_t> Reversed(const std::vector<std::int64_t>& disorders, std::int64_t lo, std::int64_t hi) {
+    std::vector<std::int64_t> reversed;
+    reversed.reserve(disorders.size());
+    for (auto k = disorders.rbegin(); k != disorders.rend(); ++k) reversed.push_back(lo + hi - *k + 1);
+    return reversed;
 }
 
 }  // namespace
@@ -108,26 +179,42 @@ bool TakeOrderAsItStands(const SortKey& key, SortEntry* entries, std::int64_t lo
     std::vector<Kept> kept(slices.size());
     std::atomic<bool> neither{false};
     RunParts(parts, [&](int p) { kept[p] = DirectionsKept(key, entries, slices[p], neither, stop); });
+    // The marks made on the way are wiped where the table is not taken as it stands.
+    const auto wipeMarksMade = [&] {
+        RunParts(parts, [&](int p) {
+            if (!kept[p].marked) return;
+            for (std::int64_t k = slices[p].from; k <= kept[p].lookedTo; ++k) SetMark(entries[k], false);
+        });
+    };
+    const auto wipeAllMarks = [&] {
+        RunParts(parts, [&](int p) {
+            for (std::int64_t k = slices[p].from; k <= slices[p].to; ++k) SetMark(entries[k], false);
+        });
+    };
     unsigned all = kForward | kBackward;
-    std::int64_t forwardDisorders = 0;
-    std::int64_t backwardDisorders = 0;
-    for (const Kept& k : kept) {
-        all &= k.directions;
-        forwardDisorders += k.forwardDisorders;
-        backwardDisorders += k.backwardDisorders;
-    }
-    if (all == 0) return false;
-    const bool backward = (all & kForward) == 0 || ((all & kBackward) != 0 && backwardDisorders < forwardDisorders);
-    if (backward) std::reverse(entries + lo, entries + hi + 1);
-    // The few disorders of the direction taken; reversed, those of the backward one are entries
-    // that come before their predecessors as well.
-    if ((backward ? backwardDisorders : forwardDisorders) > 0 && !MendFewDisorders(key, entries, lo, hi, stop)) {
+    for (const Kept& k : kept) all &= k.directions;
+    if (all == 0) {
+        wipeMarksMade();
         return false;
     }
-    std::vector<char> lastIsSame(slices.size());
-    RunParts(parts, [&](int p) { lastIsSame[p] = MarkSameAsBefore(key, entries, slices[p], stop) ? 1 : 0; });
+    std::vector<std::int64_t> forwardDisorders;
+    std::vector<std::int64_t> backwardDisorders;
+    for (const Kept& k : kept) {
+        forwardDisorders.insert(forwardDisorders.end(), k.forwardDisorders.begin(), k.forwardDisorders.end());
+        backwardDisorders.insert(backwardDisorders.end(), k.backwardDisorders.begin(), k.backwardDisorders.end());
+    }
+    const bool backward =
+        (all & kForward) == 0 || ((all & kBackward) != 0 && backwardDisorders.size() < forwardDisorders.size());
     for (size_t p = 0; p < slices.size(); ++p) {
-        if (lastIsSame[p] != 0) entries[slices[p].to].MarkSameAsBefore();
+        if (kept[p].lastIsSame) entries[slices[p].to].MarkSameAsBefore();
+    }
+    if (backward) {
+        ReverseWithMarks(entries, lo, hi, slices, stop);
+        backwardDisorders = Reversed(backwardDisorders, lo, hi);
+    }
+    if (!MendFewDisorders(key, entries, lo, hi, backward ? backwardDisorders : forwardDisorders, stop)) {
+        wipeAllMarks();
+        return false;
     }
     return true;
 }

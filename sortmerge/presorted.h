@@ -2,7 +2,9 @@
 // way, is common, and one pass that compares neighbours tells; one sorted by another tool, in
 // an order that differs from this one's in a few places, needs a few entries moved. Only under
 // the whole-record key, where records equal on the keys are the same bytes, so that any order
-// of them is the sort's.
+// of them is the sort's. The one pass also marks the equal neighbours and notes where the few
+// disorders are, so that a table taken is passed over once more at most (to reverse it), on
+// all threads.
 #pragma once
 
 #include <cstdint>

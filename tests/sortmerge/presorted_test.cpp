@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,17 @@ std::vector<Case> Cases() {
     std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
     std::vector<std::string> nearPlaces = sorted;
     std::swap(nearPlaces[700], nearPlaces[705]);
+    // Two lines from either side of the end of a run of the same lines, swapped: mending them
+    // puts each among lines the same as itself, whose marks change.
+    std::vector<std::string> acrossRunEnd = sorted;
+    const size_t runEnd =
+        static_cast<size_t>(std::adjacent_find(sorted.begin() + 100, sorted.end(), std::not_equal_to<>()) -
+                            sorted.begin()) +
+        1;
+    std::swap(acrossRunEnd[runEnd - 2], acrossRunEnd[runEnd]);
+    // Two runs the wrong way round, the second starting where the second thread's share does.
+    std::vector<std::string> twoRunsReversed(1000, "b");
+    twoRunsReversed.insert(twoRunsReversed.end(), 1000, "a");
     std::vector<std::string> otherTool = PoolLines(20000, 9);
     for (const char* line : {"copyright", "copyright\t2005", "copyright\t2006", "files", "files\t*"}) {
         otherTool.insert(otherTool.end(), 40, line);
@@ -52,16 +64,23 @@ std::vector<Case> Cases() {
     std::rotate(firstHundredLast.begin(), firstHundredLast.begin() + 100, firstHundredLast.end());
     std::vector<std::string> swapped = sorted;
     std::swap(swapped[5000], swapped[16000]);
+    // In order for longer than one thread's share, with many the same: the check marks them on
+    // its way before it finds the rest out of order.
+    std::vector<std::string> sortedThenNot(sorted.begin(), sorted.begin() + 15000);
+    for (const std::string& line : PoolLines(5000, 10)) sortedThenNot.push_back(line);
     return {{"Sorted", sorted, true, true},
             {"Reversed", reversed, true, true},
             {"AllTheSame", std::vector<std::string>(2000, "zelfde"), true, true},
             {"TwoLines", {"a", "b"}, true, true},
             {"TwoNeighboursSwapped", nearPlaces, true, true},
+            {"SwappedAcrossRunEnd", acrossRunEnd, true, true},
+            {"TwoRunsReversed", twoRunsReversed, true, true},
             {"SortedByAnotherTool", otherTool, true, true},
             {"ReversedByAnotherTool", otherToolReversed, true, true},
             // One disorder each, but mending them moves more entries than there are.
             {"FirstHundredLast", firstHundredLast, false, false},
             {"TwoSwappedFarApart", swapped, false, false},
+            {"SortedThenNot", sortedThenNot, false, false},
             {"Unordered", PoolLines(20000, 8), false, false}};
 }
 
