@@ -131,9 +131,10 @@ void ReverseWithMarks(SortEntry* entries, std::int64_t lo, std::int64_t hi, cons
 
 // Puts entries lo..hi, in order but for a few entries, in order by moving each entry that
 // comes before its predecessor back to its place. `disorders` (in order) are the entries that
-// do so as the table stands; a move changes the neighbours of only the entries it passes and
-// the one after them, which are looked at again, and whose marks are set again. Gives up (false, the entries in an
-// order of theirs) when that would move more entries than there are: a few entries far from their place.
+// do so as the table stands. A move changes the neighbours of only the entries it passes and of
+// the one after them: their marks are set again, and that one is looked at next. Gives up
+// (false, the entries in an order of theirs) when that would move more entries than there are:
+// a few entries far from their place.
 bool MendFewDisorders(const SortKey& key, SortEntry* entries, std::int64_t lo, std::int64_t hi,
                       const std::vector<std::int64_t>& disorders, const StopToken& stop) {
     std::int64_t movesLeft = hi - lo + 1;
