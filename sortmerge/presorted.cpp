@@ -41,13 +41,12 @@ std::vector<Slice> Slices(std::int64_t lo, std::int64_t hi, int parts) {
 
 // What one slice found: the directions its entries keep with their predecessors, but for a few
 // disorders, and where those are (each the entry that breaks the order with its predecessor,
-// in order); how far it looked, and whether it marked an entry.
+// in order); and how far it looked.
 struct Kept {
     unsigned directions = 0;
     std::vector<std::int64_t> forwardDisorders;
     std::vector<std::int64_t> backwardDisorders;
     std::int64_t lookedTo = 0;
-    bool marked = false;
     bool lastIsSame = false;
 };
 
@@ -81,7 +80,6 @@ Kept DirectionsKept(const SortKey& key, SortEntry* entries, const Slice& slice, 
                 kept.lastIsSame = true;
             } else {
                 entries[k].MarkSameAsBefore();
-                kept.marked = true;
             }
         } else if (order > 0 && (kept.directions & kForward) != 0) {
             kept.forwardDisorders.push_back(k);
@@ -180,22 +178,17 @@ bool TakeOrderAsItStands(const SortKey& key, SortEntry* entries, std::int64_t lo
     std::vector<Kept> kept(slices.size());
     std::atomic<bool> neither{false};
     RunParts(parts, [&](int p) { kept[p] = DirectionsKept(key, entries, slices[p], neither, stop); });
-    // The marks made on the way are wiped where the table is not taken as it stands.
-    const auto wipeMarksMade = [&] {
+    // The marks made on the way are wiped where the table is not taken as it stands: as far as
+    // each slice looked, which is the whole slice once the table has been reversed or mended.
+    const auto wipeMarks = [&] {
         RunParts(parts, [&](int p) {
-            if (!kept[p].marked) return;
             for (std::int64_t k = slices[p].from; k <= kept[p].lookedTo; ++k) SetMark(entries[k], false);
-        });
-    };
-    const auto wipeAllMarks = [&] {
-        RunParts(parts, [&](int p) {
-            for (std::int64_t k = slices[p].from; k <= slices[p].to; ++k) SetMark(entries[k], false);
         });
     };
     unsigned all = kForward | kBackward;
     for (const Kept& k : kept) all &= k.directions;
     if (all == 0) {
-        wipeMarksMade();
+        wipeMarks();
         return false;
     }
     std::vector<std::int64_t> forwardDisorders;
@@ -214,7 +207,7 @@ bool TakeOrderAsItStands(const SortKey& key, SortEntry* entries, std::int64_t lo
         backwardDisorders = Reversed(backwardDisorders, lo, hi);
     }
     if (!MendFewDisorders(key, entries, lo, hi, backward ? backwardDisorders : forwardDisorders, stop)) {
-        wipeAllMarks();
+        wipeMarks();
         return false;
     }
     return true;
