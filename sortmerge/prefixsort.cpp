@@ -17,6 +17,14 @@ namespace {
 // each other, and the progress moves between them.
 constexpr std::int64_t kStretchesPerThread = 16;
 
+// Asks the memory for a record's bytes from `at` on, ahead of a comparison that reads them. A
+// line of text is some 80 bytes, and the comparison reads on into the next cache line about as
+// often as not, so that one is asked for too.
+void AskForBytes(const char* at) {
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
 // How many bytes the records of entries[0..count) share from their start, knowing that they
 // share the first `known`: the length of the first record when they are all the same bytes.
 // A record that ends inside the shared bytes ends them for all, as its newline is its last byte.
@@ -28,7 +36,7 @@ std::uint64_t SharedLength(const SortKey& key, const SortEntry* entries, std::in
     constexpr std::int64_t kAhead = 8;
     for (std::int64_t k = 1; k < count && shared > known; ++k) {
         if (k % PrefixRadixSorter::kEntriesPerStopLook == 0) ThrowIfStopped(stop);
-        if (k + kAhead < count) __builtin_prefetch(key.RecordStart(entries[k + kAhead]) + known);
+        if (k + kAhead < count) AskForBytes(key.RecordStart(entries[k + kAhead]) + known);
         const std::string_view other = key.Record(entries[k]);
         const auto* b = reinterpret_cast<const unsigned char*>(other.data());
         shared = FirstDifference(a, b, known, std::min(shared, other.size()));
@@ -99,10 +107,12 @@ bool PrefixSorter::DeepenOrSettle(Stretch& run) {
         MarkSameRecords(run);
         return false;
     }
+    // The comparison above read each record up to where the run's records differ; the new
+    // prefix reads on to 15 bytes past it, which may lie in the next cache line.
     constexpr std::int64_t kAhead = 8;
     for (std::int64_t k = run.lo; k <= run.hi; ++k) {
         if ((k - run.lo) % PrefixRadixSorter::kEntriesPerStopLook == 0) ThrowIfStopped(*m_stop);
-        if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + differsAt);
+        if (k + kAhead <= run.hi) __builtin_prefetch(m_key.RecordStart(m_entries[k + kAhead]) + differsAt + 15);
         m_key.Deepen(m_entries[k], differsAt);
     }
     run = Stretch{run.lo, run.hi, 0, differsAt};
@@ -142,7 +152,7 @@ public:
             const SortEntry& entry = entries[m_next];
             const bool sameAsBefore = m_next > m_stretch.lo && SortKey::SamePrefix(entry, entries[m_next - 1]);
             const bool sameAsAfter = m_next < m_stretch.hi && SortKey::SamePrefix(entry, entries[m_next + 1]);
-            if (sameAsBefore || sameAsAfter) __builtin_prefetch(m_sorter.m_key.RecordStart(entry) + m_from);
+            if (sameAsBefore || sameAsAfter) AskForBytes(m_sorter.m_key.RecordStart(entry) + m_from);
         }
     }
 
