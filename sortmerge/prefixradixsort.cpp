@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@ constexpr std::int64_t kInsertionSize = 48;
 // Below this many entries a bucket is sorted by comparing whole keys: a pass of the radix sort
 // costs its 256 digit counts whatever the bucket's size.
 constexpr std::int64_t kComparedSize = 1024;
+
+// Where each part of a bucket begins, by digit, and where the last one ends.
+using PartStarts = std::array<std::int64_t, 257>;
 
 // Key byte `byte` of entries, as the digit that orders them: the byte itself, or its complement
 // when the order is descending. Made once per bucket, so the loops over entries do no more than
@@ -49,6 +53,48 @@ int FirstDifferentByte(std::uint64_t highDiffers, std::uint64_t lowDiffers) {
     if (highDiffers != 0) return std::countl_zero(highDiffers) / 8;
     if (lowDiffers != 0) return 8 + std::countl_zero(lowDiffers) / 8;
     return SortEntry::kKeyBytes;
+}
+
+// Each entry is swapped straight into the part of its digit until the entry in hand belongs
+// where it stands. Every entry is placed once; the stop request is looked at every
+// PrefixRadixSorter::kEntriesPerStopLook placements.
+void PlaceInPlace(SortEntry* entries, const DigitOf& digitOf, const PartStarts& start, const StopToken& stop) {
+    std::array<std::int64_t, 256> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    std::int64_t untilLook = PrefixRadixSorter::kEntriesPerStopLook;
+    const auto placed = [&] {
+        if (--untilLook == 0) {
+            ThrowIfStopped(stop);
+            untilLook = PrefixRadixSorter::kEntriesPerStopLook;
+        }
+    };
+    for (unsigned d = 0; d < 256; ++d) {
+        while (next[d] < start[d + 1]) {
+            SortEntry entry = entries[next[d]];
+            unsigned digit = digitOf(entry);
+            while (digit != d) {
+                std::swap(entry, entries[next[digit]++]);
+                digit = digitOf(entry);
+                placed();
+            }
+            entries[next[d]++] = entry;
+            placed();
+        }
+    }
+}
+
+// A bucket that fits the scratch is copied into it part by part, in one pass in order, and
+// copied back: the swaps in place wait on each other, the copies do not. It holds at most
+// kScratchEntries entries, so few that a stop request need not be looked at.
+void PlaceThroughScratch(SortEntry* entries, const PrefixRadixSorter::Bucket& bucket, const DigitOf& digitOf,
+                         const PartStarts& start, std::span<SortEntry> scratch) {
+    std::array<std::int64_t, 256> next;
+    for (int d = 0; d < 256; ++d) next[d] = start[d] - bucket.lo;
+    for (std::int64_t k = bucket.lo; k <= bucket.hi; ++k) {
+        const SortEntry entry = entries[k];
+        scratch[static_cast<size_t>(next[digitOf(entry)]++)] = entry;
+    }
+    std::copy(scratch.begin(), scratch.begin() + (bucket.hi - bucket.lo + 1), entries + bucket.lo);
 }
 }  // namespace
 
@@ -90,7 +136,7 @@ bool PrefixRadixSorter::Count(std::int64_t lo, std::int64_t hi, int& byte, std::
     return true;
 }
 
-void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& parts) {
+void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& parts, std::span<SortEntry> scratch) {
     std::array<std::int64_t, 257> start;
     int byte = bucket.byte;
     if (!Count(bucket.lo, bucket.hi, byte, start)) {
@@ -99,38 +145,17 @@ void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& pa
     }
     start[0] = bucket.lo;
     for (int d = 1; d <= 256; ++d) start[d] += start[d - 1];
-    std::array<std::int64_t, 256> next;
-    std::copy(start.begin(), start.end() - 1, next.begin());
-    // Each entry is swapped straight into the bucket of its digit until the entry in hand
-    // belongs where it stands. Every entry is placed once; the stop request is looked at every
-    // kEntriesPerStopLook placements.
-    const DigitOf digitOf(byte, m_descending);
-    std::int64_t untilLook = kEntriesPerStopLook;
-    const auto placed = [&] {
-        if (--untilLook == 0) {
-            ThrowIfStopped(*m_stop);
-            untilLook = kEntriesPerStopLook;
-        }
-    };
-    for (unsigned d = 0; d < 256; ++d) {
-        while (next[d] < start[d + 1]) {
-            SortEntry entry = m_entries[next[d]];
-            unsigned digit = digitOf(entry);
-            while (digit != d) {
-                std::swap(entry, m_entries[next[digit]++]);
-                digit = digitOf(entry);
-                placed();
-            }
-            m_entries[next[d]++] = entry;
-            placed();
-        }
+    if (bucket.hi - bucket.lo + 1 <= static_cast<std::int64_t>(scratch.size())) {
+        PlaceThroughScratch(m_entries, bucket, DigitOf(byte, m_descending), start, scratch);
+    } else {
+        PlaceInPlace(m_entries, DigitOf(byte, m_descending), start, *m_stop);
     }
     for (int d = 0; d < 256; ++d) {
         if (start[d + 1] - start[d] > 1) parts.push_back(Bucket{start[d], start[d + 1] - 1, byte + 1});
     }
 }
 
-void PrefixRadixSorter::SortBucket(const Bucket& first) {
+void PrefixRadixSorter::SortBucket(const Bucket& first, std::span<SortEntry> scratch) {
     std::vector<Bucket> stack{first};
     std::vector<Bucket> parts;
     while (!stack.empty()) {
@@ -147,7 +172,7 @@ void PrefixRadixSorter::SortBucket(const Bucket& first) {
         }
         // Later buckets go on the stack first, so the earliest is sorted first.
         parts.clear();
-        Distribute(bucket, parts);
+        Distribute(bucket, parts, scratch);
         stack.insert(stack.end(), parts.rbegin(), parts.rend());
     }
 }

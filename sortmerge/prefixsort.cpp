@@ -61,12 +61,14 @@ void PrefixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
 void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress) {
     shared.Join();
     try {
+        // This thread's room for distributing small buckets out of place.
+        std::vector<SortEntry> scratch(static_cast<size_t>(std::min(m_total, PrefixRadixSorter::kScratchEntries)));
         Stretch stretch{};
         while (shared.Take(stretch)) {
             if (stretch.hi - stretch.lo + 1 > m_share) {
-                Split(stretch, shared);
+                Split(stretch, shared, scratch);
             } else {
-                Finish(stretch, reportsProgress);
+                Finish(stretch, reportsProgress, scratch);
             }
         }
     } catch (...) {
@@ -77,14 +79,14 @@ void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress) {
 
 // A large stretch is distributed on one byte and its parts given back, the smallest first so
 // that the largest is taken next; a large run of equal prefixes is deepened and given back.
-void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared) {
+void PrefixSorter::Split(const Stretch& stretch, SharedWork<Stretch>& shared, std::span<SortEntry> scratch) {
     if (stretch.AllKeyBytesShared()) {
         Stretch run = stretch;
         if (DeepenOrSettle(run)) shared.Give(run);
         return;
     }
     std::vector<PrefixRadixSorter::Bucket> buckets;
-    m_radix.Distribute(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.nextByte}, buckets);
+    m_radix.Distribute(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.nextByte}, buckets, scratch);
     std::vector<Stretch> parts;
     parts.reserve(buckets.size());
     for (const auto& bucket : buckets) {
@@ -126,13 +128,13 @@ void PrefixSorter::MarkSameRecords(const Stretch& run) {
 }
 
 // The calling thread shows how much of the table is done.
-void PrefixSorter::Finish(const Stretch& stretch, bool reportsProgress) {
+void PrefixSorter::Finish(const Stretch& stretch, bool reportsProgress, std::span<SortEntry> scratch) {
     const std::int64_t done = m_done.load(std::memory_order_relaxed);
     if (reportsProgress && m_progress != nullptr && done > 0 && MovesProgress(stretch.lo, stretch.hi)) {
         m_progress->SetPos(static_cast<int>(done * 100 / m_total));
     }
-    m_radix.SortBucket(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.nextByte});
-    RefineRuns(stretch);
+    m_radix.SortBucket(PrefixRadixSorter::Bucket{stretch.lo, stretch.hi, stretch.nextByte}, scratch);
+    RefineRuns(stretch, scratch);
     m_done.fetch_add(stretch.hi - stretch.lo + 1, std::memory_order_relaxed);
 }
 
@@ -167,7 +169,7 @@ private:
 // After a stretch is sorted on its prefixes, entries with the same prefix stand together; each
 // run of them is deepened and sorted again, and the runs inside it refined the same way, from a
 // stack of stretches.
-void PrefixSorter::RefineRuns(const Stretch& sorted) {
+void PrefixSorter::RefineRuns(const Stretch& sorted, std::span<SortEntry> scratch) {
     std::vector<Stretch> stretches{sorted};
     while (!stretches.empty()) {
         const Stretch stretch = stretches.back();
@@ -179,7 +181,7 @@ void PrefixSorter::RefineRuns(const Stretch& sorted) {
             while (last < stretch.hi && SortKey::SamePrefix(m_entries[last + 1], m_entries[first])) ++last;
             Stretch run = Stretch::SamePrefixes(first, last, stretch.prefixOffset);
             if (last > first && DeepenOrSettle(run)) {
-                m_radix.SortBucket(PrefixRadixSorter::Bucket{run.lo, run.hi, 0});
+                m_radix.SortBucket(PrefixRadixSorter::Bucket{run.lo, run.hi, 0}, scratch);
                 stretches.push_back(run);
             }
             first = last + 1;

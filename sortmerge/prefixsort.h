@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 #include "framework/progressbar.h"
 #include "sortmerge/prefixradixsort.h"
@@ -68,11 +69,11 @@ private:
     class RecordsAhead;
 
     void Work(SharedWork<Stretch>& shared, bool reportsProgress);
-    void Split(const Stretch& stretch, SharedWork<Stretch>& shared);
+    void Split(const Stretch& stretch, SharedWork<Stretch>& shared, std::span<SortEntry> scratch);
     bool DeepenOrSettle(Stretch& run);
     void MarkSameRecords(const Stretch& run);
-    void Finish(const Stretch& stretch, bool reportsProgress);
-    void RefineRuns(const Stretch& stretch);
+    void Finish(const Stretch& stretch, bool reportsProgress, std::span<SortEntry> scratch);
+    void RefineRuns(const Stretch& stretch, std::span<SortEntry> scratch);
 
     const SortKey& m_key;
     SortEntry* m_entries;

@@ -2,7 +2,8 @@
 // stress its fast paths (identical lines, long shared prefixes around the cached 15 bytes, few
 // distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
 // sides of every threshold: 48/49 entries (the radix sort's insertion sort), 1,024/1,025
-// entries (its comparison sort of a bucket), 65,536 entries (the second thread), 8 MB (the
+// entries (its comparison sort of a bucket), 65,536 entries (the second thread, and the radix
+// sort's distribution in place instead of through a thread's scratch room), 8 MB (the
 // parted layout and write, and huge pages for the block), 16 MB (the parted read), records of
 // 16 MB (the longest length an entry holds), and records of 4 KB and chunks of 4 MB (what the
 // write copies).
@@ -140,7 +141,7 @@ TEST_P(SortShapesTest, EndsInTheReferenceOrderAtEveryThreshold) {
         const std::string text = MakeText(GetParam(), records, records % 2 == 0, static_cast<unsigned>(records));
         for (const KeyCase& key : kKeys) ExpectReferenceOrder(text, key, std::to_string(records) + " records");
     }
-    // Past 65,536 entries the second thread joins in.
+    // Past 65,536 entries the second thread joins in, and a bucket is distributed in place.
     const std::string text = MakeText(GetParam(), 65537, false, 3);
     for (const KeyCase& key : {kKeys[0], kKeys[3]}) ExpectReferenceOrder(text, key, "65537 records");
 }
