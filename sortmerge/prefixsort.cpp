@@ -1,6 +1,7 @@
 #include "sortmerge/prefixsort.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "framework/stoppingprogress.h"
 #include "sortmerge/firstdifference.h"
 #include "sortmerge/sortprogress.h"
+#include "textio/largeblock.h"
 
 namespace ft {
 
@@ -55,14 +57,19 @@ void PrefixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
     m_share = m_total / (kStretchesPerThread * threads) + 1;
     SharedWork<Stretch> shared;
     shared.Give(Stretch{lo, hi, 0, 0});
-    RunParts(threads, [&](int t) { Work(shared, t == 0); });
+    // Each thread's room for distributing small buckets out of place, in one block that takes
+    // huge pages: its first use then costs a page fault per 2 MB.
+    const auto each = static_cast<size_t>(std::min(m_total, PrefixRadixSorter::kScratchEntries));
+    LargeBlock<SortEntry> scratch = AllocateLargeBlock<SortEntry>(each * static_cast<size_t>(threads));
+    if (!scratch) throw std::bad_alloc();
+    RunParts(threads, [&](int t) {
+        Work(shared, t == 0, std::span<SortEntry>(scratch.get() + each * static_cast<size_t>(t), each));
+    });
 }
 
-void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress) {
+void PrefixSorter::Work(SharedWork<Stretch>& shared, bool reportsProgress, std::span<SortEntry> scratch) {
     shared.Join();
     try {
-        // This thread's room for distributing small buckets out of place.
-        std::vector<SortEntry> scratch(static_cast<size_t>(std::min(m_total, PrefixRadixSorter::kScratchEntries)));
         Stretch stretch{};
         while (shared.Take(stretch)) {
             if (stretch.hi - stretch.lo + 1 > m_share) {

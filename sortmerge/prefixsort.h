@@ -68,7 +68,7 @@ private:
     };
     class RecordsAhead;
 
-    void Work(SharedWork<Stretch>& shared, bool reportsProgress);
+    void Work(SharedWork<Stretch>& shared, bool reportsProgress, std::span<SortEntry> scratch);
     void Split(const Stretch& stretch, SharedWork<Stretch>& shared, std::span<SortEntry> scratch);
     bool DeepenOrSettle(Stretch& run);
     void MarkSameRecords(const Stretch& run);

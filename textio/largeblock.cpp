@@ -7,9 +7,9 @@ namespace ft {
 
 namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
-// Below this a block is taken as it comes: a few partly used huge pages would cost more than
-// they save.
-constexpr size_t kHugeBlockSize = size_t{8} << 20;
+// Below this a block is taken as it comes: a huge page mostly unused would cost more memory
+// than its fewer page faults save time.
+constexpr size_t kHugeBlockSize = size_t{2} << 20;
 }  // namespace
 
 void* AllocateLargeBytes(size_t bytes, void*& base) {
