@@ -12,10 +12,10 @@
 namespace ft {
 
 namespace {
+// Below this many entries a bucket is sorted by insertion: a pass of the radix sort costs its
+// 256 digit counts whatever the bucket's size. Above it, distributing through the scratch room
+// beats a comparison sort of the keys at every size.
 constexpr std::int64_t kInsertionSize = 48;
-// Below this many entries a bucket is sorted by comparing whole keys: a pass of the radix sort
-// costs its 256 digit counts whatever the bucket's size.
-constexpr std::int64_t kComparedSize = 1024;
 
 // Where each part of a bucket begins, by digit, and where the last one ends.
 using PartStarts = std::array<std::int64_t, 257>;
@@ -166,10 +166,6 @@ void PrefixRadixSorter::SortBucket(const Bucket& first, std::span<SortEntry> scr
             InsertionSort(bucket.lo, bucket.hi);
             continue;
         }
-        if (bucket.hi - bucket.lo < kComparedSize) {
-            ComparisonSort(bucket.lo, bucket.hi);
-            continue;
-        }
         // Later buckets go on the stack first, so the earliest is sorted first.
         parts.clear();
         Distribute(bucket, parts, scratch);
@@ -179,10 +175,6 @@ void PrefixRadixSorter::SortBucket(const Bucket& first, std::span<SortEntry> scr
 
 void PrefixRadixSorter::InsertionSort(std::int64_t lo, std::int64_t hi) {
     InKeyOrder(m_descending, [&](auto less) { InsertionSortBy(lo, hi, less); });
-}
-
-void PrefixRadixSorter::ComparisonSort(std::int64_t lo, std::int64_t hi) {
-    InKeyOrder(m_descending, [&](auto less) { std::sort(m_entries + lo, m_entries + hi + 1, less); });
 }
 
 template <typename Less>

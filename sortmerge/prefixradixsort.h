@@ -1,9 +1,8 @@
-// Sorts sort entries on their cached key bytes alone, with a radix sort that moves entries in
-// place, byte by byte of the key from the first on. Used where the order of entries with the
-// same key bytes does not matter (the whole-record key, whose runs of equal prefixes are
-// refined afterwards). Small buckets finish with an insertion sort, buckets of up to 1,024
-// entries with a comparison sort of their keys. A bucket of up to kScratchEntries is distributed
-// through scratch room that the sorting thread lends, larger ones in place.
+// Sorts sort entries on their cached key bytes alone, with a radix sort, byte by byte of the key
+// from the first on. Used where the order of entries with the same key bytes does not matter
+// (the whole-record key, whose runs of equal prefixes are refined afterwards). Small buckets
+// finish with an insertion sort. A bucket of up to kScratchEntries is distributed through
+// scratch room that the sorting thread lends, larger ones in place.
 #pragma once
 
 #include <array>
@@ -51,7 +50,6 @@ public:
 private:
     bool Count(std::int64_t lo, std::int64_t hi, int& byte, std::array<std::int64_t, 257>& start) const;
     void InsertionSort(std::int64_t lo, std::int64_t hi);
-    void ComparisonSort(std::int64_t lo, std::int64_t hi);
     template <typename Less>
     void InsertionSortBy(std::int64_t lo, std::int64_t hi, Less less);
 

@@ -1,12 +1,11 @@
 // The sort against the reference rendering of its quicksort steps, on the shapes of data that
 // stress its fast paths (identical lines, long shared prefixes around the cached 15 bytes, few
 // distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
-// sides of every threshold: 48/49 entries (the radix sort's insertion sort), 1,024/1,025
-// entries (its comparison sort of a bucket), 65,536 entries (the second thread, and the radix
-// sort's distribution in place instead of through a thread's scratch room), 2 MB (huge pages
-// for the block), 8 MB (the parted layout and write), 16 MB (the parted read), records of
-// 16 MB (the longest length an entry holds), and records of 4 KB and chunks of 4 MB (what the
-// write copies).
+// sides of every threshold: 48/49 entries (the radix sort's insertion sort), 65,536 entries
+// (the second thread, and the radix sort's distribution in place instead of through a
+// thread's scratch room), 2 MB (huge pages for the block), 8 MB (the parted layout and write),
+// 16 MB (the parted read), records of 16 MB (the longest length an entry holds), and records
+// of 4 KB and chunks of 4 MB (what the write copies).
 #include <gtest/gtest.h>
 
 #include <algorithm>
