@@ -8,6 +8,7 @@
 #include "framework/parallel.h"
 #include "framework/stoppingprogress.h"
 #include "sortmerge/firstdifference.h"
+#include "sortmerge/keysplit.h"
 #include "sortmerge/sortprogress.h"
 #include "textio/largeblock.h"
 
@@ -56,7 +57,11 @@ void PrefixSorter::Sort(std::int64_t lo, std::int64_t hi, int threads) {
     m_total = hi - lo + 1;
     m_share = m_total / (kStretchesPerThread * threads) + 1;
     SharedWork<Stretch> shared;
-    shared.Give(Stretch{lo, hi, 0, 0});
+    // Cut in two first, so that two threads distribute from the start; the parts share no key
+    // byte that is known.
+    const std::int64_t cut = threads > 1 ? SplitInTwoByKey(m_entries, lo, hi, m_key.IsDescending(), *m_stop) : lo;
+    if (cut > lo) shared.Give(Stretch{lo, cut - 1, 0, 0});
+    shared.Give(Stretch{cut, hi, 0, 0});
     // Each thread's room for distributing small buckets out of place, in one block that takes
     // huge pages: its first use then costs a page fault per 2 MB.
     const auto each = static_cast<size_t>(std::min(m_total, PrefixRadixSorter::kScratchEntries));

@@ -2,10 +2,11 @@
 // stress its fast paths (identical lines, long shared prefixes around the cached 15 bytes, few
 // distinct lines, sorted and reversed input, a last line without a newline), at sizes on both
 // sides of every threshold: 48/49 entries (the radix sort's insertion sort), 65,536 entries
-// (the second thread, and the radix sort's distribution in place instead of through a
-// thread's scratch room), 2 MB (huge pages for the block), 8 MB (the parted layout and write),
-// 16 MB (the parted read), records of 16 MB (the longest length an entry holds), and records
-// of 4 KB and chunks of 4 MB (what the write copies).
+// (the second thread, which cuts the table in two by a key first, and the radix sort's
+// distribution in place instead of through a thread's scratch room), 2 MB (huge pages for the
+// block), 8 MB (the parted layout and write), 16 MB (the parted read), records of 16 MB (the
+// longest length an entry holds), and records of 4 KB and chunks of 4 MB (what the write
+// copies).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +141,8 @@ TEST_P(SortShapesTest, EndsInTheReferenceOrderAtEveryThreshold) {
         const std::string text = MakeText(GetParam(), records, records % 2 == 0, static_cast<unsigned>(records));
         for (const KeyCase& key : kKeys) ExpectReferenceOrder(text, key, std::to_string(records) + " records");
     }
-    // Past 65,536 entries the second thread joins in, and a bucket is distributed in place.
+    // Past 65,536 entries the second thread joins in, the table is cut in two by a key, and a
+    // bucket is distributed in place.
     const std::string text = MakeText(GetParam(), 65537, false, 3);
     for (const KeyCase& key : {kKeys[0], kKeys[3]}) ExpectReferenceOrder(text, key, "65537 records");
 }
