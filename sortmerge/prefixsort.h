@@ -20,7 +20,9 @@
 //
 // The table is shared between threads as stretches: a thread that takes a large one distributes
 // it on one byte and gives the parts back; a small one it sorts and refines itself. Each stretch
-// ends in the same order whichever thread takes it.
+// ends in the same order whichever thread takes it. On several threads the table is first cut
+// in two by a key (SplitInTwoByKey), so that the first two stretches are distributed at once.
+// Each thread distributes small buckets through scratch room of its own.
 #pragma once
 
 #include <atomic>
