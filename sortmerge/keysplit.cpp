@@ -60,8 +60,8 @@ std::int64_t SplitBy(SortEntry* entries, std::int64_t lo, std::int64_t hi, Befor
     const std::int64_t mid = lo + (hi - lo) / 2;
     std::array<std::int64_t, 2> firstAfter{};
     RunParts(2, [&](int part) {
-        firstAfter[part] = part == 0 ? Partition(entries, lo, mid, before, stop)
-                                     : Partition(entries, mid + 1, hi, before, stop);
+        firstAfter[part] =
+            part == 0 ? Partition(entries, lo, mid, before, stop) : Partition(entries, mid + 1, hi, before, stop);
     });
     // Between the first half's front and the second half's back lie the first half's back
     // (afterFirst entries) and the second half's front (beforeSecond entries). Swapping as many
@@ -79,8 +79,11 @@ std::int64_t SplitInTwoByKey(SortEntry* entries, std::int64_t lo, std::int64_t h
                              const StopToken& stop) {
     if (hi <= lo) return lo;
     const Key cut = MiddleKey(entries, lo, hi);
-    if (descending) return SplitBy(entries, lo, hi, [cut](const SortEntry& e) { return cut < e.Key(); }, stop);
-    return SplitBy(entries, lo, hi, [cut](const SortEntry& e) { return e.Key() < cut; }, stop);
+    // The keys that come first: those above the cutting key in a descending sort, below it in
+    // an ascending one.
+    const auto above = [cut](const SortEntry& e) { return cut < e.Key(); };
+    const auto below = [cut](const SortEntry& e) { return e.Key() < cut; };
+    return descending ? SplitBy(entries, lo, hi, above, stop) : SplitBy(entries, lo, hi, below, stop);
 }
 
 }  // namespace ft
