@@ -94,29 +94,35 @@ std::int64_t InputFile::Read(char* buffer, size_t size) {
     }
 }
 
-// Reads the first `size` bytes of the file with one positioned read per thread, each into its
-// own part of the buffer, and leaves the file position behind them. False on a read error. A
-// file that has become shorter leaves the position at the start, to be read in sequence.
+// Reads the first `size` bytes of the file with positioned reads on `threads` threads, each
+// taking the next piece of kReadPiece bytes in turn into its place in the buffer (a thread whose
+// pieces come slower, from a colder part of the cache, then reads fewer), and leaves the file
+// position behind them. False on a read error. A file that has become shorter leaves the
+// position at the start, to be read in sequence.
 bool InputFile::ReadInParts(char* buffer, size_t size, int threads) {
     if (::lseek(m_fd, 0, SEEK_CUR) != 0) return true;  // not at the start: read in sequence
     std::atomic<int> error{0};
     std::atomic<bool> whole{true};
-    RunParts(threads, [&](int part) {
-        size_t at = size * static_cast<size_t>(part) / static_cast<size_t>(threads);
-        const size_t end = size * static_cast<size_t>(part + 1) / static_cast<size_t>(threads);
-        while (at < end) {
-            if (Stopped()) {
-                error = EINTR;
-                return;
+    std::atomic<size_t> nextPiece{0};
+    RunParts(threads, [&](int) {
+        for (size_t piece = nextPiece++; piece * kReadPiece < size && whole; piece = nextPiece++) {
+            size_t at = piece * kReadPiece;
+            const size_t end = std::min(size, at + kReadPiece);
+            while (at < end) {
+                if (Stopped()) {
+                    error = EINTR;
+                    whole = false;
+                    return;
+                }
+                const ssize_t got = ::pread(m_fd, buffer + at, end - at, static_cast<off_t>(at));
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) error = errno;
+                if (got <= 0) {
+                    whole = false;
+                    return;
+                }
+                at += static_cast<size_t>(got);
             }
-            const ssize_t got = ::pread(m_fd, buffer + at, std::min(end - at, kReadPiece), static_cast<off_t>(at));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) error = errno;
-            if (got <= 0) {
-                whole = false;
-                return;
-            }
-            at += static_cast<size_t>(got);
         }
     });
     if (error != 0) {
