@@ -137,7 +137,7 @@ bool PrefixRadixSorter::Count(std::int64_t lo, std::int64_t hi, int& byte, std::
 }
 
 void PrefixRadixSorter::Distribute(const Bucket& bucket, std::vector<Bucket>& parts, std::span<SortEntry> scratch) {
-    std::array<std::int64_t, 257> start;
+    PartStarts start;
     int byte = bucket.byte;
     if (!Count(bucket.lo, bucket.hi, byte, start)) {
         parts.push_back(Bucket{bucket.lo, bucket.hi, SortEntry::kKeyBytes});
