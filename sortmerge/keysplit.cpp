@@ -6,13 +6,12 @@
 
 #include "framework/parallel.h"
 #include "framework/stoppingprogress.h"
+#include "sortmerge/prefixradixsort.h"
 
 namespace ft {
 
 namespace {
 constexpr int kSampleSize = 255;
-// A scan looks at the stop request whenever its steps reach a multiple of this.
-constexpr std::int64_t kStopLookMask = (std::int64_t{1} << 16) - 1;
 
 using Key = unsigned __int128;
 
@@ -33,7 +32,7 @@ std::int64_t Partition(SortEntry* entries, std::int64_t lo, std::int64_t hi, Bef
     std::int64_t j = hi;
     std::int64_t steps = 0;
     const auto step = [&] {
-        if ((++steps & kStopLookMask) == 0) ThrowIfStopped(stop);
+        if (++steps % PrefixRadixSorter::kEntriesPerStopLook == 0) ThrowIfStopped(stop);
     };
     for (;;) {
         for (; i <= j && before(entries[i]); ++i) step();

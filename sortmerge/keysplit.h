@@ -16,8 +16,8 @@ namespace ft {
 
 // Reorders entries lo..hi (inclusive) into the two parts on two threads and returns where the
 // second begins: lo when no entry comes before the cutting key. `descending` reverses the order
-// of the key bytes. Looks at `stop` now and then and throws CommandStopped when it is set; the
-// entries are then in no particular order.
+// of the key bytes. Looks at `stop` as often as the radix sort does and throws CommandStopped
+// when it is set; the entries are then in no particular order.
 std::int64_t SplitInTwoByKey(SortEntry* entries, std::int64_t lo, std::int64_t hi, bool descending,
                              const StopToken& stop);
 
